@@ -1,0 +1,182 @@
+#pragma once
+// The main window of the recorder and the owner of its state.
+//
+// How the parts fit: the 500 ms tick (Timer1Timer) asks the settings dialog (TForm2) to send
+// the query and read the reply, turns the reply into a percent (core/reading), draws the
+// segment on the chart surface (core/canvas, shown by ChartDisplay) and appends the sample
+// line to the record log (core/record_log). The record button, the new-screen button, the
+// overwrite box and the time span group move the recorder between idle, recording and paused.
+// Every handler runs through app::RunGuarded, so an error it raises ends it and reaches the
+// error report.
+//
+// State lives as texts, as the window always kept it: shown fields are widgets, hidden ones
+// are byte strings, and numbers are converted on every use.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/beeper.h"
+#include "core/canvas.h"
+#include "core/record_log.h"
+#include "core/tick_clock.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QDialog;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrintDialog;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class TForm2;
+
+namespace app {
+class ChartDisplay;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Shown fields and controls, named as the window always named them.
+    QRadioButton* Indicater;
+    QLabel* Label5;
+    QLineEdit* NowTime;
+    QLabel* Label2;
+    QLineEdit* Y_Value;
+    QLabel* Label1;
+    QPlainTextEdit* Memo1;
+    QPushButton* StartRecord;
+    QCheckBox* OverWrite;
+    QLabel* Label3;
+    QLineEdit* PastTime2;
+    QLabel* L_Range;
+    QLineEdit* Range;
+    QLabel* L_unit;
+    QPushButton* SaveData;
+    QPushButton* ReadData;
+    QPushButton* PrintWindow;
+    app::ChartDisplay* Display;
+    QPushButton* Draw;
+    QGroupBox* PenColor;
+    QGroupBox* TimeScale;
+    QPushButton* NewRecord;
+    QPushButton* SetRs;
+    QPushButton* BitBtn1;
+    QTimer* Timer1;
+
+    // Hidden fields: texts that only the recorder writes.
+    std::string PastTime = "0";
+    std::string X_Value = "0";
+    std::string PastTicks = "0";
+    std::string InitTicks = "0";
+    std::string IdleTicks = "0";
+    std::string IntervalInit = "1";
+    std::string Interval = "1";
+    std::string TimeFull = "3600";
+    std::string Mesure = "0";
+    std::string Multi = "1";
+    std::string VoltageValue = "0";
+
+    // The record log.
+    core::RecordLog DataStock;
+
+    // The chart's x divisor and the last plotted point.
+    std::int32_t TimeDivisor = 66;
+    std::int32_t LastX = 0;
+    float LastValue = 0.0f;
+
+    // Event handlers.
+    void FormCreate();
+    void Timer1Timer();
+    void StartRecordClick();
+    void NewRecordClick();
+    void OverWriteClick();
+    void TimeScaleClick();
+    void PenColorClick();
+    void SaveDataClick();
+    void ReadDataClick();
+    void DrawClick();
+    void PrintWindowClick();
+    void SetRsClick();
+
+    // Operations.
+    std::string FormatElapsed() const;
+    void ToggleIndicator();
+    float QueryMeter();
+    void OpenPort();
+    void ClosePort();
+    float ReadingToPercent(std::string reading);
+    void ClearChart();
+    std::int32_t ValueToY(float value) const;
+    void PlotSegment(std::int32_t x, float value);
+    void ApplyPenColor();
+    void LogSample(const std::string& ticks, const std::string& reading);
+    void ReplayLog();
+    static bool HasNonNumeric(const std::string& text);
+
+    // Selected rows of the two groups (-1 for none), and setting the pen colour row.
+    int PenColorIndex() const;
+    void SetPenColorIndex(int index);
+    int TimeScaleIndex() const;
+
+    const core::Canvas& Chart() const { return canvas_; }
+    QFileDialog& SaveDialog1() const { return *saveDialog_; }
+    QFileDialog& OpenDialog1() const { return *openDialog_; }
+
+    // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
+    std::function<bool(QDialog&)> ExecDialog;
+    // Asks whether unsaved entries may be discarded on closing: Save, Discard or Cancel.
+    std::function<int()> AskDiscardUnsaved;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildPenColor();
+    void BuildTimeScale();
+    void BuildFileDialogs();
+    void BindHandlers();
+    void SetTabOrder();
+
+    void SpanEnd();
+    void CountDown();
+    void TakeSample();
+    void FreshStart();
+    void Resume();
+    void Pause();
+    void Start();
+    void Stop();
+    void RemoveOwnPauseMark();
+    void ApplyTimeSpan(int row);
+    void ShowSpanInForce();
+
+    std::string RecordHeader(bool overwriteOn) const;
+    std::string RangeText() const;
+    std::string MemoText() const;
+    char DecimalSeparator() const;
+    void ShowYValue(const std::string& text);
+    void RedrawChart();
+    bool ConfirmDiscardUnsaved();
+
+    TForm2& form2_;
+    core::TickClock& clock_;
+    app::Beeper& beeper_;
+    core::Canvas canvas_;
+    QButtonGroup* penColorGroup_;
+    QButtonGroup* timeScaleGroup_;
+    QFileDialog* saveDialog_;
+    QFileDialog* openDialog_;
+    // The stop mark written by the pause in force, until a resume, a load or an empty log.
+    bool ownPauseMarkPending_ = false;
+};

@@ -1,0 +1,22 @@
+#include "app/recorder_application.h"
+
+#include <exception>
+
+#include "app/error_report.h"
+
+namespace app {
+
+RecorderApplication::RecorderApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("record"));
+}
+
+bool RecorderApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ErrorReport::Instance().Show(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace app

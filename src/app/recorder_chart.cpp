@@ -1,0 +1,116 @@
+// The chart: grid, value-to-row mapping, segments, pen colours, and replay of the log.
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "app/chart_display.h"
+#include "app/recorder.h"
+#include "core/replay.h"
+
+using core::Canvas;
+
+namespace {
+
+constexpr std::array<core::Color, 7> kPenColors = {
+    core::Rgb(0, 0, 0),     core::Rgb(255, 0, 0),   core::Rgb(0, 128, 0),
+    core::Rgb(255, 255, 0), core::Rgb(0, 0, 255),   core::Rgb(128, 0, 128),
+    core::Rgb(0, 255, 255),
+};
+constexpr core::Color kWhite = core::Rgb(255, 255, 255);
+constexpr core::Color kBlack = core::Rgb(0, 0, 0);
+constexpr core::Color kGrey = core::Rgb(128, 128, 128);
+
+}  // namespace
+
+void TForm1::ClearChart() {
+    canvas_.SetBrushColor(kWhite);
+    canvas_.SetPenColor(kBlack);
+    canvas_.SetPenStyle(Canvas::PenStyle::Solid);
+    canvas_.Rectangle(0, 0, Canvas::kWidth, Canvas::kHeight);
+    for (int i = 1; i <= 10; ++i) {
+        canvas_.SetPenColor(kGrey);
+        canvas_.SetPenStyle(i % 5 == 0 ? Canvas::PenStyle::Solid : Canvas::PenStyle::Dot);
+        canvas_.MoveTo(0, 36 * i);
+        canvas_.LineTo(540, 36 * i);
+    }
+    for (int i = 1; i <= 60; ++i) {
+        canvas_.SetPenColor(kGrey);
+        canvas_.SetPenStyle(i % 10 == 0 ? Canvas::PenStyle::Solid : Canvas::PenStyle::Dot);
+        canvas_.MoveTo(9 * i, 0);
+        canvas_.LineTo(9 * i, 396);
+    }
+    RedrawChart();
+}
+
+// Rows beyond the 32-bit range only come from a full range far below a millivolt; they are
+// held at the range's ends, which lie far outside the surface either way.
+std::int32_t TForm1::ValueToY(float value) const {
+    const double row = std::trunc(396.0 - static_cast<double>(value) * 36.0 * 0.1 - 36.0);
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    if (!(row >= kLow)) return std::numeric_limits<std::int32_t>::min();
+    if (row > kHigh) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(row);
+}
+
+void TForm1::PlotSegment(std::int32_t x, float value) {
+    canvas_.SetPenStyle(Canvas::PenStyle::Solid);
+    canvas_.MoveTo(LastX / TimeDivisor, ValueToY(LastValue));
+    canvas_.LineTo(x / TimeDivisor, ValueToY(value));
+    LastX = x;
+    LastValue = value;
+    RedrawChart();
+}
+
+void TForm1::RedrawChart() { Display->update(); }
+
+void TForm1::ApplyPenColor() {
+    const int index = PenColorIndex();
+    if (index >= 0 && index < static_cast<int>(kPenColors.size()))
+        canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(index)]);
+}
+
+void TForm1::PenColorClick() { ApplyPenColor(); }
+
+int TForm1::PenColorIndex() const { return penColorGroup_->checkedId(); }
+
+void TForm1::SetPenColorIndex(int index) {
+    QAbstractButton* button = penColorGroup_->button(index);
+    if (button) button->setChecked(true);
+}
+
+void TForm1::DrawClick() { ReplayLog(); }
+
+namespace {
+
+// Draws replayed records with the window's own pen colours, conversion and segments.
+class ChartReplay : public core::ReplayTarget {
+public:
+    explicit ChartReplay(TForm1& form) : form_(form) {}
+    void NextRecord() override {
+        form_.SetPenColorIndex((form_.PenColorIndex() + 1) % 7);
+        form_.ApplyPenColor();
+    }
+    void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
+        const float value = form_.ReadingToPercent(readingWithLf);
+        form_.PlotSegment(milliseconds / 100, value);
+    }
+
+private:
+    TForm1& form_;
+};
+
+}  // namespace
+
+void TForm1::ReplayLog() {
+    LastX = 0;
+    LastValue = 0.0f;
+    ChartReplay chart(*this);
+    core::ReplayLines(DataStock, chart);
+}
+
+bool TForm1::HasNonNumeric(const std::string& text) { return core::HasNonNumeric(text); }

@@ -1,0 +1,166 @@
+// Record control: start, pause, resume and stop, the new screen, overwrite and time spans.
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <array>
+
+#include "app/recorder.h"
+#include "core/text_conversion.h"
+
+using core::IntToStr;
+using core::StrToInt;
+
+namespace {
+
+struct TimeSpan {
+    const char* reload;
+    const char* fullSeconds;
+    std::int32_t divisor;
+};
+
+// The rows of the time span group, in its order.
+constexpr std::array<TimeSpan, 5> kTimeSpans = {{
+    {"0", "1800", 33},
+    {"1", "3600", 66},
+    {"3", "7200", 133},
+    {"19", "36000", 666},
+    {"23", "86400", 1464},
+}};
+
+}  // namespace
+
+void TForm1::StartRecordClick() {
+    if (Multi == "0") {
+        if (Mesure == "0") {
+            if (IdleTicks == "0")
+                FreshStart();
+            else
+                Resume();
+        } else if (Mesure == "1") {
+            Pause();
+        }
+    } else if (Mesure == "0") {
+        Start();
+    } else if (Mesure == "1") {
+        Stop();
+    }
+}
+
+// A port left open (a time span chosen while recording, or opened in the settings dialog)
+// is closed first, so the new open is not refused by our own earlier connection.
+void TForm1::FreshStart() {
+    ClosePort();
+    OpenPort();
+    Interval = "0";
+    InitTicks = IntToStr(clock_.Now());
+    Mesure = "1";
+    DataStock.Add(RecordHeader(false));
+}
+
+void TForm1::Resume() {
+    ClosePort();
+    OpenPort();
+    Mesure = "1";
+    const core::Ticks init = StrToInt(InitTicks);
+    const core::Ticks now = clock_.Now();
+    InitTicks = IntToStr(core::TickSub(core::TickAdd(init, now), StrToInt(IdleTicks)));
+    RemoveOwnPauseMark();
+}
+
+// Only the stop mark of this record's own pause goes: an earlier record's "$" stays, so
+// both records replay as they were taken.
+void TForm1::RemoveOwnPauseMark() {
+    const int last = DataStock.Count() - 1;
+    if (ownPauseMarkPending_ && last >= 0 && DataStock.Strings(last) == "$") DataStock.Delete(last);
+    ownPauseMarkPending_ = false;
+}
+
+void TForm1::Pause() {
+    ClosePort();
+    IdleTicks = IntToStr(clock_.Now());
+    Mesure = "0";
+    DataStock.Add("$");
+    ownPauseMarkPending_ = true;
+}
+
+void TForm1::Start() {
+    ClosePort();
+    OpenPort();
+    InitTicks = IntToStr(clock_.Now());
+    Mesure = "1";
+    IdleTicks = "0";
+    Interval = "0";
+    DataStock.Add(RecordHeader(true));
+}
+
+void TForm1::Stop() {
+    ClosePort();
+    InitTicks = IntToStr(clock_.Now());
+    Mesure = "0";
+    IdleTicks = "0";
+    PastTime = "0";
+    DataStock.Add("$");
+    LastX = 0;
+    LastValue = 0.0f;
+}
+
+void TForm1::NewRecordClick() {
+    ClosePort();
+    IdleTicks = "0";
+    PastTicks = "0";
+    PastTime = "0";
+    Mesure = "0";
+    ClearChart();
+    DataStock.Clear();
+    ownPauseMarkPending_ = false;
+    Memo1->setPlainText(QStringLiteral("Sample&Condition"));
+    canvas_.SetPenColor(core::Rgb(0, 0, 0));
+    LastX = 0;
+    LastValue = 0.0f;
+}
+
+void TForm1::OverWriteClick() { Multi = OverWrite->isChecked() ? "1" : "0"; }
+
+void TForm1::TimeScaleClick() {
+    if (Mesure != "0") {
+        Mesure = "0";
+        ShowSpanInForce();
+        return;
+    }
+    ApplyTimeSpan(TimeScaleIndex());
+}
+
+void TForm1::ApplyTimeSpan(int row) {
+    if (row < 0 || row >= static_cast<int>(kTimeSpans.size())) return;
+    const TimeSpan& span = kTimeSpans[static_cast<std::size_t>(row)];
+    IntervalInit = span.reload;
+    Interval = span.reload;
+    TimeFull = span.fullSeconds;
+    TimeDivisor = span.divisor;
+}
+
+// A span chosen while recording is not applied, so the group goes back to the one in force.
+void TForm1::ShowSpanInForce() {
+    for (std::size_t row = 0; row < kTimeSpans.size(); ++row) {
+        if (kTimeSpans[row].divisor != TimeDivisor) continue;
+        QAbstractButton* button = timeScaleGroup_->button(static_cast<int>(row));
+        const QSignalBlocker blocker(timeScaleGroup_);
+        button->setChecked(true);
+    }
+}
+
+int TForm1::TimeScaleIndex() const { return timeScaleGroup_->checkedId(); }
+
+std::string TForm1::RecordHeader(bool overwriteOn) const {
+    return MemoText() + (overwriteOn ? "\nX_Axsis_Full(sec):" : "\nX_Axsis_Full(sec)") +
+           TimeFull + "\n" + NowTime->text().toStdString() + "\nDMM_Y_Axsis_Range:" +
+           RangeText() + "mV\n\n@";
+}
+
+// The notes as the log keeps them: lines joined by CR LF.
+std::string TForm1::MemoText() const {
+    return Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+}

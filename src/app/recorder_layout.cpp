@@ -1,0 +1,286 @@
+// The main window's controls, their places, bindings and keys, its creation and closing.
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+
+#include "app/chart_display.h"
+#include "app/error_report.h"
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "app/window_font.h"
+
+namespace {
+
+template <typename W>
+W* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                   const QString& caption) {
+    auto* label = Place<QLabel>(parent, name, left, top, width, height);
+    label->setText(caption);
+    return label;
+}
+
+QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width, int height,
+                     const QString& text) {
+    auto* edit = Place<QLineEdit>(parent, name, left, top, width, height);
+    edit->setText(text);
+    return edit;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width,
+                         int height, const QString& caption) {
+    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+    button->setText(caption);
+    return button;
+}
+
+// A group of radio buttons in one column, the way the window's choice groups look.
+QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
+    auto* group = new QButtonGroup(box);
+    const int rowHeight = (box->height() - 18) / static_cast<int>(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], box);
+        button->setObjectName(box->objectName() + QString::number(i));
+        button->setGeometry(6, 16 + i * rowHeight, box->width() - 8, rowHeight);
+        group->addButton(button, i);
+    }
+    return group;
+}
+
+}  // namespace
+
+TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
+    : QWidget(parent), form2_(form2), clock_(clock), beeper_(beeper) {
+    ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    AskDiscardUnsaved = [this] {
+        return QMessageBox::warning(
+            this, QStringLiteral("record"),
+            QStringLiteral("保存していない記録があります。\n保存しますか?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    };
+    BuildLayout();
+    BuildFileDialogs();
+    BindHandlers();
+    SetTabOrder();
+    app::RunGuarded([this] { FormCreate(); });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { app::RunGuarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildLayout() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Volmarin  (Korvane Lab.)"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFont(app::WindowFont());
+    resize(632, 453);
+    setMinimumSize(632, 453);
+
+    Indicater = Place<QRadioButton>(this, "Indicater", 8, 8, 17, 17);
+    Indicater->setAutoExclusive(false);
+    Label5 = PlaceLabel(this, "Label5", 40, 8, 24, 12, QStringLiteral("時刻"));
+    NowTime = PlaceEdit(this, "NowTime", 72, 0, 57, 20, QStringLiteral("NowTime"));
+    Label2 = PlaceLabel(this, "Label2", 144, 8, 33, 12, QStringLiteral("Y値(%)"));
+    Y_Value = PlaceEdit(this, "Y_Value", 192, 0, 53, 20, QStringLiteral("0"));
+    Label1 = PlaceLabel(this, "Label1", 248, 8, 20, 12, QStringLiteral("メモ"));
+    Memo1 = Place<QPlainTextEdit>(this, "Memo1", 280, 0, 185, 49);
+    Memo1->setPlainText(QStringLiteral("X axsis:10^-3 sec.\nSample&Condition\n"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+    StartRecord = PlaceButton(this, "StartRecord", 472, 0, 75, 25, QStringLiteral("記録・停止"));
+    OverWrite = Place<QCheckBox>(this, "OverWrite", 552, 0, 73, 17);
+    OverWrite->setText(QStringLiteral("Over Write"));
+    OverWrite->setChecked(true);
+    Label3 = PlaceLabel(this, "Label3", 0, 32, 72, 12, QStringLiteral("経過時間（秒）"));
+    PastTime2 = PlaceEdit(this, "PastTime2", 72, 28, 61, 20, QStringLiteral("00:00:00"));
+    L_Range = PlaceLabel(this, "L_Range", 136, 32, 55, 12, QStringLiteral("Full Range"));
+    Range = PlaceEdit(this, "Range", 192, 24, 41, 20, QStringLiteral("10"));
+    L_unit = PlaceLabel(this, "L_unit", 240, 32, 17, 12, QStringLiteral("mV"));
+    SaveData = PlaceButton(this, "SaveData", 472, 28, 49, 25, QStringLiteral("保存"));
+    ReadData = PlaceButton(this, "ReadData", 528, 28, 49, 25, QStringLiteral("読込"));
+    PrintWindow = PlaceButton(this, "PrintWindow", 584, 28, 49, 25, QStringLiteral("印刷"));
+    Display = new app::ChartDisplay(canvas_, this);
+    Display->setObjectName(QStringLiteral("Display"));
+    Display->setGeometry(0, 56, core::Canvas::kWidth, core::Canvas::kHeight);
+    Draw = PlaceButton(this, "Draw", 544, 64, 29, 25, QStringLiteral("再現"));
+    BuildPenColor();
+    BuildTimeScale();
+    NewRecord = PlaceButton(this, "NewRecord", 552, 368, 73, 25, QStringLiteral("新規画面"));
+    SetRs = PlaceButton(this, "SetRs", 552, 396, 73, 25, QStringLiteral("SetRS232C"));
+    BitBtn1 = PlaceButton(this, "BitBtn1", 552, 424, 73, 25, QStringLiteral("終了(&C)"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void TForm1::BuildPenColor() {
+    PenColor = Place<QGroupBox>(this, "PenColor", 576, 56, 49, 177);
+    PenColor->setTitle(QStringLiteral("描画色"));
+    penColorGroup_ = FillGroup(PenColor, {QStringLiteral("黒"), QStringLiteral("赤"),
+                                          QStringLiteral("緑"), QStringLiteral("黄"),
+                                          QStringLiteral("青"), QStringLiteral("紫"),
+                                          QStringLiteral("藍")});
+    penColorGroup_->button(0)->setChecked(true);
+}
+
+void TForm1::BuildTimeScale() {
+    TimeScale = Place<QGroupBox>(this, "TimeScale", 556, 236, 65, 129);
+    TimeScale->setTitle(QStringLiteral("時間幅"));
+    timeScaleGroup_ =
+        FillGroup(TimeScale, {QStringLiteral("30分"), QStringLiteral("１時間"),
+                              QStringLiteral("２時間"), QStringLiteral("10時間"),
+                              QStringLiteral("24時間")});
+    timeScaleGroup_->button(1)->setChecked(true);
+}
+
+void TForm1::BuildFileDialogs() {
+    saveDialog_ = new QFileDialog(this);
+    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog_->setFileMode(QFileDialog::AnyFile);
+    openDialog_ = new QFileDialog(this);
+    openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_->setFileMode(QFileDialog::AnyFile);
+    for (QFileDialog* dialog : {saveDialog_, openDialog_}) {
+        // The labels carry their own pattern text; the pattern in force follows it.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDefaultSuffix(QStringLiteral("dat"));
+        dialog->selectFile(QStringLiteral("*.dat"));
+    }
+    saveDialog_->setNameFilters({QStringLiteral("テキストデータ(*.dat) (*.dat)"),
+                                 QStringLiteral("テキスト(*.txt) (*.txt)"),
+                                 QStringLiteral("すべて(*.*) (*)")});
+    // The open dialog's patterns "*.da" and "*.tx" match the extensions they begin.
+    openDialog_->setNameFilters({QStringLiteral("テキストデータ(*.dat) (*.da*)"),
+                                 QStringLiteral("テキスト(*.txt) (*.tx*)"),
+                                 QStringLiteral("すべて(*.*) (*)")});
+}
+
+void TForm1::BindHandlers() {
+    auto bind = [this](QPushButton* button, void (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { app::RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    bind(StartRecord, &TForm1::StartRecordClick);
+    bind(SaveData, &TForm1::SaveDataClick);
+    bind(ReadData, &TForm1::ReadDataClick);
+    bind(PrintWindow, &TForm1::PrintWindowClick);
+    bind(Draw, &TForm1::DrawClick);
+    bind(NewRecord, &TForm1::NewRecordClick);
+    bind(SetRs, &TForm1::SetRsClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(OverWrite, &QCheckBox::clicked, this,
+            [this] { app::RunGuarded([this] { OverWriteClick(); }); });
+    connect(Display, &app::ChartDisplay::clicked, this,
+            [this] { app::RunGuarded([this] { Timer1Timer(); }); });
+    // A group reports a choice only when its selected row changes.
+    connect(penColorGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) app::RunGuarded([this] { PenColorClick(); });
+    });
+    connect(timeScaleGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) app::RunGuarded([this] { TimeScaleClick(); });
+    });
+}
+
+void TForm1::SetTabOrder() {
+    const QList<QWidget*> order = {
+        BitBtn1,  NowTime,  NewRecord,   StartRecord, Y_Value, Memo1, OverWrite, PenColor,
+        TimeScale, SaveData, ReadData,   Indicater,   PrintWindow, SetRs, Range, PastTime2,
+        Draw};
+    QList<QWidget*> chain;
+    for (QWidget* w : order) {
+        auto* group = w == PenColor ? penColorGroup_ : w == TimeScale ? timeScaleGroup_ : nullptr;
+        if (!group) {
+            chain.append(w);
+            continue;
+        }
+        for (QAbstractButton* button : group->buttons()) chain.append(button);
+    }
+    for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w)) w->installEventFilter(this);
+    }
+    Display->setFocusPolicy(Qt::NoFocus);
+    BitBtn1->setFocus();
+}
+
+void TForm1::FormCreate() {
+    ClearChart();
+    canvas_.SetPenColor(core::Rgb(0, 0, 0));
+    DataStock.Clear();
+}
+
+void TForm1::SetRsClick() {
+    form2_.show();
+    form2_.raise();
+    form2_.activateWindow();
+    QCoreApplication::processEvents();
+}
+
+// C alone clicks the close button while the focus is on a control that takes no typed
+// characters; Enter clicks the focused push button.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return QWidget::eventFilter(watched, event);
+    if (key->key() == Qt::Key_C) {
+        BitBtn1->animateClick();
+        return true;
+    }
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        button->animateClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// Closing with entries that were never saved asks first; Save runs the save dialog and
+// closes only when the log was really saved.
+bool TForm1::ConfirmDiscardUnsaved() {
+    switch (AskDiscardUnsaved()) {
+        case QMessageBox::Discard:
+            return true;
+        case QMessageBox::Save:
+            app::RunGuarded([this] { SaveDataClick(); });
+            return !DataStock.Modified();
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,109 @@
+// The 500 ms sampling tick and the operations only it uses.
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTime>
+
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "core/reading.h"
+#include "core/text_conversion.h"
+
+using core::IntToStr;
+using core::StrToInt;
+
+namespace {
+
+// The locale's long time format without its time-zone token: "14:05:09".
+QString LongTimeText(const QTime& time) {
+    const QLocale locale = QLocale::system();
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+    return locale.toString(time, format.trimmed());
+}
+
+}  // namespace
+
+void TForm1::Timer1Timer() {
+    NowTime->setText(LongTimeText(QTime::currentTime()));
+    if (Mesure != "1") return;
+    if (StrToInt(PastTime) > StrToInt(TimeFull)) {
+        SpanEnd();
+        return;
+    }
+    if (StrToInt(Interval) > 0) {
+        CountDown();
+        return;
+    }
+    TakeSample();
+}
+
+void TForm1::SpanEnd() {
+    ClosePort();
+    DataStock.Add("\n$\n");
+    Mesure = "0";
+    InitTicks = IntToStr(clock_.Now());
+    IdleTicks = "0";
+    PastTime = "0";
+    LastX = 0;
+    LastValue = 0.0f;
+}
+
+void TForm1::CountDown() {
+    Interval = IntToStr(StrToInt(Interval) - 1);
+    beeper_.Beep();
+    ToggleIndicator();
+}
+
+void TForm1::TakeSample() {
+    const core::Ticks init = StrToInt(InitTicks);
+    PastTicks = IntToStr(core::TickSub(clock_.Now(), init));
+    PastTime = IntToStr(StrToInt(PastTicks) / 1000);
+    PastTime2->setText(QString::fromStdString(FormatElapsed()));
+    const float percent = QueryMeter();
+    PlotSegment(StrToInt(PastTicks) / 100, percent);
+    LogSample(PastTicks, VoltageValue);
+    Interval = IntervalInit;
+    ToggleIndicator();
+}
+
+std::string TForm1::FormatElapsed() const {
+    const std::int32_t s = StrToInt(PastTicks) / 1000;
+    return IntToStr(s / 3600) + ":" + IntToStr((s / 60) % 60) + ":" + IntToStr(s % 60);
+}
+
+void TForm1::ToggleIndicator() { Indicater->setChecked(!Indicater->isChecked()); }
+
+float TForm1::QueryMeter() {
+    form2_.SendCommand();
+    form2_.ReadReply();
+    VoltageValue = form2_.ReceivedText();
+    core::TrimReply(VoltageValue);
+    const float percent = ReadingToPercent(VoltageValue);
+    core::TrimFinal(VoltageValue);
+    return percent;
+}
+
+void TForm1::OpenPort() { form2_.OpenComm(); }
+
+void TForm1::ClosePort() { form2_.CloseComm(); }
+
+float TForm1::ReadingToPercent(std::string reading) {
+    const char separator = DecimalSeparator();
+    const float percent = core::ReadingToPercent(std::move(reading), RangeText(), separator);
+    ShowYValue(core::YValueText(percent, separator));
+    return percent;
+}
+
+void TForm1::ShowYValue(const std::string& text) { Y_Value->setText(QString::fromStdString(text)); }
+
+std::string TForm1::RangeText() const { return Range->text().toStdString(); }
+
+// The regional decimal separator; "." where the locale's is not a single byte.
+char TForm1::DecimalSeparator() const {
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() < 0x80) return point[0].toLatin1();
+    return '.';
+}

@@ -1,0 +1,198 @@
+#include "app/set_rs.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "app/error_report.h"
+#include "app/window_font.h"
+#include "core/text_conversion.h"
+
+namespace {
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, const QRect& geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* AddLabel(QWidget* panel, const char* name, const QString& caption, const QRect& geometry) {
+    return Place(new QLabel(caption, panel), name, geometry);
+}
+
+QLineEdit* AddEdit(QWidget* panel, const char* name, const QString& text, const QRect& geometry) {
+    return Place(new QLineEdit(text, panel), name, geometry);
+}
+
+// An editable drop-down list: any text may be typed, and typing adds no item.
+QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, const QString& text,
+                    const QRect& geometry) {
+    auto* combo = Place(new QComboBox(panel), name, geometry);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(combo->findText(text));
+    return combo;
+}
+
+// No default button: Enter in a field does not click one.
+QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption,
+                       const QRect& geometry) {
+    auto* button = Place(new QPushButton(caption, panel), name, geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The integer of a port setting; a text that is not one raises the conversion error.
+std::int32_t SettingOf(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return core::StrToInt(std::string_view(bytes.constData(), bytes.size()));
+}
+
+std::uint8_t LowByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Set & Test RS232C (Korvane Lab.) "));
+    setFixedSize(532, 348);
+    setFont(app::WindowFont());
+    BuildLayout();
+    SetTabOrder();
+    BindHandlers();
+}
+
+void TForm2::BuildLayout() {
+    Panel1 = Place(new QFrame(this), "Panel1", {-4, 0, 537, 349});
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QWidget* p = Panel1;
+    L_Port = AddLabel(p, "L_Port", "Port", {16, 24, 21, 12});
+    PortName = AddEdit(p, "PortName", "COM1", {88, 24, 57, 20});
+    L_BaudRate = AddLabel(p, "L_BaudRate", "BaudRate", {16, 48, 50, 12});
+    BaudRate = AddCombo(p, "BaudRate", {"28800", "19200", "9800", "2400", "1200"}, "1200",
+                        {88, 48, 57, 20});
+    L_ByteSize = AddLabel(p, "L_ByteSize", "ByteSize", {16, 72, 45, 12});
+    ByteSize = AddEdit(p, "ByteSize", "7", {120, 72, 25, 20});
+    L_Parity = AddLabel(p, "L_Parity", "Parity", {16, 96, 30, 12});
+    Parity = AddCombo(p, "Parity", {"0", "1", "2"}, "0", {112, 96, 33, 20});
+    L_StopBits = AddLabel(p, "L_StopBits", "StopBits", {16, 120, 44, 12});
+    StopBits = AddCombo(p, "StopBits", {"0", "2", "1"}, "2", {112, 120, 33, 20});
+    L_TermChar = AddLabel(p, "L_TermChar", "末尾文字", {16, 224, 48, 12});
+    LastCh = AddCombo(p, "LastCh", {"Return", "NewLine", "None"}, "None", {80, 216, 65, 20});
+    L_Error = AddLabel(p, "L_Error", "エラーメッセージ", {232, 24, 85, 12});
+    ERROR_MESS = AddEdit(p, "ERROR_MESS", "ERROR_MESS", {336, 24, 153, 20});
+    L_SEND = AddLabel(p, "L_SEND", "送信メッセージ", {232, 56, 76, 12});
+    Send_Mess = AddEdit(p, "Send_Mess", "D", {336, 56, 153, 20});
+    L_RECEIVE = AddLabel(p, "L_RECEIVE", "受信メッセージ", {232, 88, 76, 12});
+    Recieve_Mess = AddEdit(p, "Recieve_Mess", "0", {336, 88, 153, 20});
+    Open = AddButton(p, "Open", "Open", {440, 120, 75, 25});
+    Send = AddButton(p, "Send", "Send", {440, 152, 75, 25});
+    Read = AddButton(p, "Read", "Read", {440, 184, 75, 25});
+    Close = AddButton(p, "Close", "Close", {440, 216, 75, 25});
+    Label1 = AddLabel(p, "Label1", "まだ使えん", {316, 236, 57, 12});
+    Save_Cond = AddButton(p, "Save_Cond", "Save Cond.", {316, 252, 75, 25});
+    BitBtn1 = AddButton(p, "BitBtn1", "設定", {424, 304, 75, 25});
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void TForm2::SetTabOrder() {
+    const std::array<QWidget*, 15> order{BitBtn1, ERROR_MESS, PortName, ByteSize,  Open,
+                                         Send,    Read,       Close,    Send_Mess, Recieve_Mess,
+                                         Parity,  StopBits,   BaudRate, Save_Cond, LastCh};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // The focus starts at the first of them when the window becomes active.
+    BitBtn1->setFocus();
+}
+
+// "Save Cond." has no handler: it does nothing.
+void TForm2::BindHandlers() {
+    connect(Open, &QPushButton::clicked, this, &TForm2::OpenClick);
+    connect(Send, &QPushButton::clicked, this, &TForm2::SendClick);
+    connect(Read, &QPushButton::clicked, this, &TForm2::ReadClick);
+    connect(Close, &QPushButton::clicked, this, &TForm2::CloseClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry()));
+    QDialog::showEvent(event);
+}
+
+void TForm2::OpenClick() {
+    app::RunGuarded([this] { OpenComm(); });
+}
+
+void TForm2::SendClick() {
+    app::RunGuarded([this] { SendCommand(); });
+}
+
+void TForm2::ReadClick() {
+    app::RunGuarded([this] { ReadReply(); });
+}
+
+void TForm2::CloseClick() {
+    app::RunGuarded([this] { CloseComm(); });
+}
+
+// Every step runs on whatever the earlier steps left.
+void TForm2::OpenComm() {
+    ShowError(CommHandle.Open(PortName->text()) ? QString() : QStringLiteral("In CreateFile"));
+    if (!CommHandle.GetState(CommDcb)) ShowError(QStringLiteral("In GetCommState"));
+    CommDcb.baudRate = static_cast<std::uint32_t>(SettingOf(BaudRate->currentText()));
+    CommDcb.byteSize = LowByte(SettingOf(ByteSize->text()));
+    CommDcb.parity = LowByte(SettingOf(Parity->currentText()));
+    CommDcb.stopBits = LowByte(SettingOf(StopBits->currentText()));
+    if (!CommHandle.SetState(CommDcb)) ShowError(QStringLiteral("In SetCommState"));
+    // Reads never wait and writes always finish on this port: there are no time-outs to set.
+    CommHandle.SetDtr(true);
+}
+
+void TForm2::CloseComm() {
+    CommHandle.SetDtr(false);
+    CommHandle.Purge();
+    CommHandle.Close();
+}
+
+// A query too long for the send buffer is refused whole: a cut query is another query.
+void TForm2::SendCommand() {
+    const QByteArray query = Send_Mess->text().toUtf8();
+    if (query.size() > kMaxQueryBytes || !CommHandle.Write(query + Terminator()))
+        ShowError(QStringLiteral("In WriteFile"));
+}
+
+void TForm2::ReadReply() {
+    QByteArray received;
+    if (!CommHandle.Read(received, kReceiveBytes)) ShowError(QStringLiteral("In ReadFile"));
+    // One character per byte, up to the first NUL (the data of a QByteArray ends in one).
+    Recieve_Mess->setText(QString::fromLatin1(received.constData()));
+}
+
+std::string TForm2::ReceivedText() const {
+    return Recieve_Mess->text().toLatin1().toStdString();
+}
+
+QByteArray TForm2::Terminator() const {
+    const QString lastCh = LastCh->currentText();
+    if (lastCh == QLatin1String("Return")) return QByteArrayLiteral("\r");
+    if (lastCh == QLatin1String("NewLine")) return QByteArrayLiteral("\n");
+    return {};
+}
+
+void TForm2::ShowError(const QString& message) {
+    ERROR_MESS->setText(message);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The serial settings dialog, and the owner of the program's one serial port.
+//
+// The port settings are the texts of the dialog's fields, read each time an operation runs;
+// the recorder runs the same four operations (OpenComm, SendCommand, ReadReply, CloseComm)
+// whether the dialog is shown or hidden. A failing port step never raises: it leaves its step
+// message in ERROR_MESS and the operation goes on. Only a setting that is not a number raises,
+// out of OpenComm, and reaches the error report through the click handler.
+//
+// Closing the dialog only hides it; its texts last for the run.
+
+#include <QDialog>
+#include <string>
+
+#include "serial/comm_port.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Every control lies on the panel; objectName is the name below.
+    QFrame* Panel1;
+    QLabel* L_Port;
+    QLineEdit* PortName;
+    QLabel* L_BaudRate;
+    QComboBox* BaudRate;
+    QLabel* L_ByteSize;
+    QLineEdit* ByteSize;
+    QLabel* L_Parity;
+    QComboBox* Parity;
+    QLabel* L_StopBits;
+    QComboBox* StopBits;
+    QLabel* L_TermChar;
+    QComboBox* LastCh;
+    QLabel* L_Error;
+    QLineEdit* ERROR_MESS;
+    QLabel* L_SEND;
+    QLineEdit* Send_Mess;
+    QLabel* L_RECEIVE;
+    QLineEdit* Recieve_Mess;
+    QPushButton* Open;
+    QPushButton* Send;
+    QPushButton* Read;
+    QPushButton* Close;
+    QLabel* Label1;
+    QPushButton* Save_Cond;
+    QPushButton* BitBtn1;
+
+    // Event handlers.
+    void OpenClick();
+    void SendClick();
+    void ReadClick();
+    void CloseClick();
+
+    // Port operations.
+    void OpenComm();
+    void CloseComm();
+    void SendCommand();
+    void ReadReply();
+
+    // The bytes of the last read, up to the first NUL, exactly as they came.
+    std::string ReceivedText() const;
+
+    const serial::CommPort& Port() const { return CommHandle; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    // The send buffer holds the query, its terminator and a NUL in 100 bytes.
+    static constexpr qsizetype kMaxQueryBytes = 98;
+    static constexpr qsizetype kReceiveBytes = 100;
+
+    void BuildLayout();
+    void SetTabOrder();
+    void BindHandlers();
+
+    QByteArray Terminator() const;
+    void ShowError(const QString& message);
+
+    serial::CommPort CommHandle;
+    // The port's settings as last read and changed by OpenComm.
+    serial::CommState CommDcb;
+};

@@ -1,0 +1,359 @@
+#include "core/record_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "core/error.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::size_t kMaxIndexable = std::numeric_limits<std::uint32_t>::max();
+
+// Small enough to stay in the processor's cache while it is scanned.
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+FileError CapacityError() {
+    return FileError("文字列の大きさが ﾒﾓ の制限を越えました");
+}
+FileError CreateError(const std::string& path) {
+    return FileError("ﾌｧｲﾙ " + path + " を作成できません");
+}
+FileError WriteError() {
+    return FileError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+}
+FileError OpenError(const std::string& path) {
+    return FileError("ﾌｧｲﾙ " + path + " は開けません");
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
+}
+
+std::size_t CountCrLf(std::string_view text) {
+    std::size_t count = 0;
+    for (auto at = text.find(kCrLf); at != text.npos; at = text.find(kCrLf, at + kCrLf.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Makes room for needed elements, growing by half at least: appends stay amortised O(1) while
+// the spare room stays under half the contents. The room is reserved in a fresh buffer because
+// reserving in a used string may double its capacity.
+template <class Buffer>
+void GrowToHold(Buffer& buffer, std::size_t needed) {
+    if (needed <= buffer.capacity()) return;
+    Buffer grown;
+    grown.reserve(std::max(needed, buffer.size() + buffer.size() / 2));
+    grown.assign(buffer.begin(), buffer.end());
+    buffer.swap(grown);
+}
+
+// Finds the line breaks of bytes given in chunks: CR LF, a lone CR and a lone LF are one break
+// each. A CR that ends a chunk waits for the next chunk to show whether an LF follows it.
+class BreakScanner {
+  public:
+    // Calls sink.Bytes(data, size) for every run between breaks and sink.Break() for every
+    // break, in order.
+    template <class Sink>
+    void Feed(const char* p, const char* end, Sink& sink) {
+        if (p == end) return;
+        if (pending_cr_) {
+            pending_cr_ = false;
+            if (*p == '\n') ++p;
+            sink.Break();
+        }
+        const char* next_cr = Find(p, end, '\r');
+        const char* next_lf = Find(p, end, '\n');
+        for (;;) {
+            const char* at = std::min(next_cr, next_lf);
+            sink.Bytes(p, static_cast<std::size_t>(at - p));
+            if (at == end) return;
+            const bool cr = at == next_cr;
+            if (cr && at + 1 == end) {
+                pending_cr_ = true;
+                return;
+            }
+            p = at + (cr && at[1] == '\n' ? 2 : 1);
+            sink.Break();
+            if (next_cr < p) next_cr = Find(p, end, '\r');
+            if (next_lf < p) next_lf = Find(p, end, '\n');
+        }
+    }
+
+    template <class Sink>
+    void Finish(Sink& sink) {
+        if (pending_cr_) sink.Break();
+        pending_cr_ = false;
+    }
+
+  private:
+    static const char* Find(const char* p, const char* end, char c) {
+        const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+        return found ? static_cast<const char*>(found) : end;
+    }
+
+    bool pending_cr_ = false;
+};
+
+// The size of the normalised text and the number of its line breaks.
+struct Measure {
+    std::size_t size = 0;
+    std::size_t breaks = 0;
+
+    void Bytes(const char*, std::size_t count) { size += count; }
+    void Break() {
+        size += kCrLf.size();
+        ++breaks;
+    }
+};
+
+// Writes the normalised text into a text sized by Measure and indexes its lines. Should the
+// file hold more than was measured, writing stops and the text is not Complete.
+class Writer {
+  public:
+    Writer(std::string& text, std::vector<std::uint32_t>& starts)
+        : begin_(text.data()), out_(begin_), end_(begin_ + text.size()), starts_(starts) {
+        if (!text.empty()) starts_.push_back(0);
+    }
+
+    void Bytes(const char* data, std::size_t count) { Put(data, count); }
+    void Break() {
+        Put(kCrLf.data(), kCrLf.size());
+        if (out_ < end_) starts_.push_back(static_cast<std::uint32_t>(out_ - begin_));
+    }
+    bool Complete() const { return !overflow_ && out_ == end_; }
+
+  private:
+    void Put(const char* data, std::size_t count) {
+        if (overflow_ || count > static_cast<std::size_t>(end_ - out_)) {
+            overflow_ = true;
+            return;
+        }
+        std::memcpy(out_, data, count);
+        out_ += count;
+    }
+
+    char* begin_;
+    char* out_;
+    char* end_;
+    std::vector<std::uint32_t>& starts_;
+    bool overflow_ = false;
+};
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return fd_; }
+    // Closes now, so that a failing close can be told apart; true when it succeeded.
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_;
+};
+
+// Feeds the file's bytes from its start, up to its first zero byte, to the sink through a
+// BreakScanner. False when a read fails (a directory, an I/O error, a pipe).
+template <class Sink>
+bool ScanFile(int fd, Sink& sink) {
+    std::vector<char> chunk(kReadChunk);
+    BreakScanner scanner;
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        const auto size = static_cast<std::size_t>(got);
+        const auto* zero = static_cast<const char*>(std::memchr(chunk.data(), '\0', size));
+        scanner.Feed(chunk.data(), zero ? zero : chunk.data() + size, sink);
+        if (zero) break;
+        offset += got;
+    }
+    scanner.Finish(sink);
+    return true;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The file a save replaces and the permission bits it gets.
+struct SaveTarget {
+    std::string path;
+    mode_t mode;
+};
+
+// An existing target is followed through symbolic links and keeps its mode; a missing one is
+// created as a plain create would.
+SaveTarget ResolveTarget(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    if (!resolved) return {path, static_cast<mode_t>(0666 & ~CurrentUmask())};
+    struct stat info {};
+    if (::stat(resolved.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw CreateError(path);
+    return {resolved.get(), static_cast<mode_t>(info.st_mode & 07777)};
+}
+
+// A new file beside the target, removed again unless it has been renamed over the target.
+class TempFile {
+  public:
+    // shown_path is the name the user gave, for the error message.
+    TempFile(const std::string& target, const std::string& shown_path)
+        : name_(target + ".XXXXXX"), file_(::mkostemp(name_.data(), O_CLOEXEC)) {
+        if (file_.Get() < 0) throw CreateError(shown_path);
+    }
+    ~TempFile() {
+        if (!renamed_) ::unlink(name_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void Write(std::string_view data) {
+        while (!data.empty()) {
+            const ssize_t written = ::write(file_.Get(), data.data(), data.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) throw WriteError();
+            data.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    void RenameOver(const SaveTarget& target, const std::string& shown_path) {
+        // Best effort: file systems without Unix modes refuse it, and the save still counts.
+        (void)::fchmod(file_.Get(), target.mode);
+        if (::fsync(file_.Get()) != 0 || !file_.Close()) throw WriteError();
+        if (::rename(name_.c_str(), target.path.c_str()) != 0) throw CreateError(shown_path);
+        renamed_ = true;
+    }
+
+  private:
+    std::string name_;
+    FileDescriptor file_;
+    bool renamed_ = false;
+};
+
+}  // namespace
+
+RecordLog::RecordLog(std::size_t capacity) : capacity_(std::min(capacity, kMaxIndexable)) {}
+
+int RecordLog::Add(std::string_view entry) {
+    const std::size_t from = text_.size();
+    if (entry.size() > capacity_ - from || capacity_ - from - entry.size() < kCrLf.size()) {
+        throw CapacityError();
+    }
+    const int number = Count();
+    const bool opens_line = text_.empty() || text_.ends_with(kCrLf);
+    // Room first, so that nothing changes unless everything fits.
+    GrowToHold(text_, from + entry.size() + kCrLf.size());
+    GrowToHold(starts_, starts_.size() + 1 + CountCrLf(entry));
+    if (opens_line) {
+        starts_.push_back(static_cast<std::uint32_t>(from));
+        text_.append(entry).append(kCrLf);
+    } else {
+        text_.append(kCrLf).append(entry);
+    }
+    IndexBreaksFrom(from);
+    modified_ = true;
+    return number;
+}
+
+std::string RecordLog::Strings(int index) const {
+    return std::string(Line(index));
+}
+
+int RecordLog::IndexOf(std::string_view text) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (EqualIgnoringAsciiCase(Line(i), text)) return i;
+    }
+    return -1;
+}
+
+void RecordLog::Delete(int index) {
+    if (index < 0 || index >= Count()) return;
+    const auto line = static_cast<std::size_t>(index);
+    const std::size_t begin = starts_[line];
+    const std::size_t end = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
+    text_.erase(begin, end - begin);
+    starts_.erase(starts_.begin() + index);
+    for (auto it = starts_.begin() + index; it != starts_.end(); ++it) {
+        *it -= static_cast<std::uint32_t>(end - begin);
+    }
+    modified_ = true;
+}
+
+void RecordLog::Clear() {
+    std::string().swap(text_);
+    std::vector<std::uint32_t>().swap(starts_);
+    modified_ = false;
+}
+
+void RecordLog::SaveToFile(const std::string& path) const {
+    const SaveTarget target = ResolveTarget(path);
+    TempFile temp(target.path, path);
+    temp.Write(text_);
+    temp.RenameOver(target, path);
+    modified_ = false;
+}
+
+void RecordLog::LoadFromFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) throw OpenError(path);
+    // A first pass sizes the text and its index exactly; the second fills them.
+    Measure measure;
+    if (!ScanFile(file.Get(), measure)) throw OpenError(path);
+    if (measure.size > capacity_) throw CapacityError();
+    std::string text(measure.size, '\0');
+    std::vector<std::uint32_t> starts;
+    starts.reserve(measure.breaks + 1);
+    Writer writer(text, starts);
+    if (!ScanFile(file.Get(), writer) || !writer.Complete()) throw OpenError(path);
+    text_.swap(text);
+    starts_.swap(starts);
+    modified_ = false;
+}
+
+std::string_view RecordLog::Line(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    const auto line = static_cast<std::size_t>(index);
+    const std::size_t begin = starts_[line];
+    const std::size_t end = line + 1 < starts_.size()
+                                ? starts_[line + 1] - kCrLf.size()
+                                : text_.size() - (text_.ends_with(kCrLf) ? kCrLf.size() : 0);
+    return std::string_view(text_).substr(begin, std::min(end - begin, kMaxLineRead));
+}
+
+// Indexes the line after every CR LF pair from offset on, unless it would be an empty last
+// piece. An append never forms a pair with the byte before it, so offset is where it began.
+void RecordLog::IndexBreaksFrom(std::size_t offset) {
+    for (auto at = text_.find(kCrLf, offset); at != std::string::npos;
+         at = text_.find(kCrLf, at + kCrLf.size())) {
+        const std::size_t next = at + kCrLf.size();
+        if (next < text_.size()) starts_.push_back(static_cast<std::uint32_t>(next));
+    }
+}
+
+}  // namespace core

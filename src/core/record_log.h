@@ -1,0 +1,76 @@
+#pragma once
+// The record log: one text of bytes, divided into lines at every CR LF pair (a lone CR or LF is
+// an ordinary character). The start offset of every line is kept in an index, so counting and
+// reading lines never rescans the text.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+class RecordLog {
+  public:
+    static constexpr std::size_t kCapacity = 900'000'000;  // bytes
+    static constexpr std::size_t kMaxLineRead = 4096;      // bytes given by Strings
+
+    // The capacity is kept at most 2^32 - 1 so that 32-bit offsets index every line.
+    explicit RecordLog(std::size_t capacity = kCapacity);
+
+    // Appends entry + CR LF when the text is empty or ends with CR LF, otherwise CR LF + entry.
+    // Gives the number of the line the entry starts. An entry that would take the text past
+    // the capacity raises FileError and changes nothing.
+    int Add(std::string_view entry);
+
+    // The pieces between CR LF pairs, not counting an empty last piece.
+    int Count() const { return static_cast<int>(starts_.size()); }
+
+    // The line without its CR LF, at most its first kMaxLineRead bytes; "" for a number that
+    // is negative or at or past Count.
+    std::string Strings(int index) const;
+
+    // The first line equal to text when ASCII letters are compared ignoring case; -1 if none.
+    // Lines are compared as Strings gives them.
+    int IndexOf(std::string_view text) const;
+
+    // Removes the line with the CR LF that ends it; the last line of a text without a final
+    // CR LF loses only its characters. A number outside 0..Count-1 changes nothing.
+    void Delete(int index);
+
+    // Empties the text and gives its memory back.
+    void Clear();
+
+    const std::string& Text() const { return text_; }
+
+    // Writes the whole text, byte for byte, to a new file beside the target and renames it
+    // over the target only once it is complete and synced: a failed save leaves the earlier
+    // file as it was. An existing target keeps its permission bits; a new one gets
+    // 0666 & ~umask. A symbolic link to an existing file is followed and that file replaced. Raises
+    // FileError "ﾌｧｲﾙ <path> を作成できません" when the file cannot be created (missing or
+    // unwritable folder, a directory or other non-regular file as target) and
+    // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ" when writing fails.
+    void SaveToFile(const std::string& path) const;
+
+    // Replaces the text with the file's bytes up to its first zero byte, every lone CR and lone
+    // LF turned into CR LF. Raises FileError "ﾌｧｲﾙ <path> は開けません" when the file cannot be
+    // opened or read (also when it changes while being read), and the capacity message when the
+    // normalised text does not fit; the log is then unchanged.
+    void LoadFromFile(const std::string& path);
+
+    // Set by Add and Delete; cleared by Clear and by a successful load or save.
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+
+  private:
+    std::string_view Line(int index) const;
+    void IndexBreaksFrom(std::size_t offset);
+
+    std::size_t capacity_;
+    std::string text_;
+    std::vector<std::uint32_t> starts_;  // offset of the first byte of every line
+    mutable bool modified_ = false;      // a save is const on the text but clears the flag
+};
+
+}  // namespace core

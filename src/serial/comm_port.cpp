@@ -1,0 +1,109 @@
+#include "serial/comm_port.h"
+
+#include <QSerialPort>
+
+#include "serial/line_codes.h"
+
+namespace serial {
+namespace {
+
+// How Qt reports a line that went away; on a serial line a failing read or write means
+// nothing else. Until the port is closed Qt reports it again on every turn of the event loop.
+bool LineLost(QSerialPort::SerialPortError error) {
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+           error == QSerialPort::WriteError;
+}
+
+std::unique_ptr<QSerialPort> OpenExclusive(const QString& name) {
+    auto port = std::make_unique<QSerialPort>(name);
+    if (name.toUtf8().size() > CommPort::kMaxNameBytes || !port->open(QIODevice::ReadWrite))
+        return nullptr;
+    // Qt reports the loss inside a wait as well as from the event loop; closing is safe in both.
+    QObject::connect(port.get(), &QSerialPort::errorOccurred, port.get(),
+                     [raw = port.get()](QSerialPort::SerialPortError error) {
+                         if (LineLost(error)) raw->close();
+                     });
+    return port;
+}
+
+bool Apply(QSerialPort& port, const CommState& state) {
+    const auto rate = BaudRateOf(state.baudRate);
+    const auto dataBits = DataBitsOf(state.byteSize);
+    const auto parity = ParityOf(state.parity);
+    const auto stopBits = StopBitsOf(state.stopBits);
+    return rate && dataBits && parity && stopBits && port.setBaudRate(*rate) &&
+           port.setDataBits(*dataBits) && port.setParity(*parity) && port.setStopBits(*stopBits);
+}
+
+}  // namespace
+
+CommPort::CommPort() = default;
+CommPort::~CommPort() = default;
+
+bool CommPort::Open(const QString& name) {
+    // The held connection goes only after the attempt, so that reopening it is refused.
+    port_ = OpenExclusive(name);
+    state_ = port_ ? HandleState::Open : HandleState::Refused;
+    return port_ != nullptr;
+}
+
+bool CommPort::GetState(CommState& state) const {
+    const QSerialPort* port = Live();
+    if (!port) return false;
+    state = {static_cast<std::uint32_t>(port->baudRate()),
+             static_cast<std::uint8_t>(port->dataBits()), ParityCode(port->parity()),
+             StopBitsCode(port->stopBits())};
+    return true;
+}
+
+bool CommPort::SetState(const CommState& state) {
+    QSerialPort* port = Live();
+    CommState before;
+    if (!port || !GetState(before)) return false;
+    if (Apply(*port, state)) return true;
+    Apply(*port, before);
+    return false;
+}
+
+void CommPort::SetDtr(bool high) {
+    if (QSerialPort* port = Live()) {
+        port->setDataTerminalReady(high);
+        port->setRequestToSend(false);
+    }
+}
+
+void CommPort::Purge() {
+    if (QSerialPort* port = Live()) port->clear(QSerialPort::AllDirections);
+}
+
+bool CommPort::Write(const QByteArray& bytes) {
+    QSerialPort* port = Live();
+    if (!port || port->write(bytes) != bytes.size()) return false;
+    // Without a running event loop the bytes would stay queued in Qt.
+    while (Live() && port->bytesToWrite() > 0)
+        if (!port->waitForBytesWritten(-1)) break;
+    return Live() && port->bytesToWrite() == 0;
+}
+
+bool CommPort::Read(QByteArray& received, qsizetype max) {
+    received.clear();
+    QSerialPort* port = Live();
+    if (!port) return false;
+    // Without a running event loop Qt sees nothing that has arrived until it is asked.
+    port->waitForReadyRead(0);
+    if (!Live()) return false;
+    received = port->read(max);
+    return true;
+}
+
+void CommPort::Close() {
+    if (state_ != HandleState::Open) return;
+    port_.reset();
+    state_ = HandleState::Closed;
+}
+
+QSerialPort* CommPort::Live() const {
+    return state_ == HandleState::Open && port_->isOpen() ? port_.get() : nullptr;
+}
+
+}  // namespace serial

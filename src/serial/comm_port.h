@@ -1,0 +1,72 @@
+#pragma once
+// The serial port as the recorder drives it: open, read and apply the line settings, raise and
+// lower DTR, discard the buffers, write, read and close, each step telling only whether it
+// worked. One CommPort stands for the one port handle of the program.
+//
+// A handle that is not open (never opened, refused, closed) never reaches a port again: every
+// step on it fails, or, for the steps whose result nobody looks at, does nothing. Reads never
+// wait for data and writes always finish, whatever the settings. When the line goes away
+// (the adapter is unplugged, the other side of a pseudo-terminal closes) the port is closed at
+// once, so later writes and reads fail instead of Qt spinning on the dead descriptor.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QSerialPort;
+
+namespace serial {
+
+// The fields of the device control block that the recorder sets; codes as in line_codes.h.
+struct CommState {
+    std::uint32_t baudRate = 0;
+    std::uint8_t byteSize = 0;
+    std::uint8_t parity = 0;
+    std::uint8_t stopBits = 0;
+
+    bool operator==(const CommState&) const = default;
+};
+
+enum class HandleState { NeverOpened, Open, Refused, Closed };
+
+class CommPort {
+  public:
+    // The longest port name the name buffer holds, in bytes.
+    static constexpr qsizetype kMaxNameBytes = 7;
+
+    CommPort();
+    ~CommPort();
+    CommPort(const CommPort&) = delete;
+    CommPort& operator=(const CommPort&) = delete;
+
+    // Opens the device for reading and writing, exclusively: a port that is already open, also
+    // through this handle, is refused. A name without "/" is taken under /dev ("pts/3"). A name
+    // longer than kMaxNameBytes is refused, never cut: a cut name can name another device.
+    // Whatever the outcome, the connection held before is released, after the attempt.
+    bool Open(const QString& name);
+
+    bool GetState(CommState& state) const;
+    // Applies all four settings or, when the port or the system cannot do one of them, none.
+    bool SetState(const CommState& state);
+    // Raises or lowers DTR and holds RTS low; a line without them (a pseudo-terminal) is fine.
+    void SetDtr(bool high);
+    // Discards what is waiting to go out and what has come in.
+    void Purge();
+    // Returns once every byte is written, or the write failed.
+    bool Write(const QByteArray& bytes);
+    // Delivers at once what has arrived, at most max bytes; the rest waits for the next read.
+    // received is empty when the read fails.
+    bool Read(QByteArray& received, qsizetype max);
+    void Close();
+
+    HandleState State() const { return state_; }
+
+  private:
+    QSerialPort* Live() const;
+
+    std::unique_ptr<QSerialPort> port_;
+    HandleState state_ = HandleState::NeverOpened;
+};
+
+}  // namespace serial

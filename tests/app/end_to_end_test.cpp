@@ -1,0 +1,112 @@
+// A real record from the simulated meter on a pseudo-terminal, with the real 500 ms timer:
+// record, stop, save, load and replay.
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "app/error_report.h"
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "core/text_conversion.h"
+
+namespace {
+
+class MeterProcess {
+public:
+    explicit MeterProcess(const QStringList& arguments) {
+        process_.start(QStringLiteral(METER_SIM_PATH), arguments);
+        process_.waitForStarted();
+        process_.waitForReadyRead(5000);
+        port_ = QString::fromLatin1(process_.readLine()).trimmed();
+    }
+    ~MeterProcess() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    const QString& Port() const { return port_; }
+
+private:
+    QProcess process_;
+    QString port_;
+};
+
+std::vector<std::string> SampleLines(const core::RecordLog& log) {
+    std::vector<std::string> samples;
+    for (int i = 0; i < log.Count(); ++i) {
+        const std::string line = log.Strings(i);
+        if (line.find(',') != std::string::npos && line.find('@') == std::string::npos)
+            samples.push_back(line);
+    }
+    return samples;
+}
+
+TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
+    MeterProcess meter({QStringLiteral("--wave"), QStringLiteral("constant:12.34")});
+    ASSERT_TRUE(meter.Port().startsWith(QStringLiteral("pts/"))) << meter.Port().toStdString();
+    core::SystemTickClock clock;
+    app::SystemBeeper beeper;
+    TForm2 form2;
+    TForm1 form1(form2, clock, beeper);
+    QStringList reports;
+    app::ErrorReport::Instance().SetPresenter([&](const QString& t) { reports.append(t); });
+    form2.PortName->setText(meter.Port());
+    form2.ByteSize->setText(QStringLiteral("8"));
+    form1.Range->setText(QStringLiteral("100"));
+    form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);
+    ASSERT_EQ(form1.TimeFull, "1800");
+
+    form1.StartRecordClick();
+    QTest::qWait(5200);
+    form1.StartRecordClick();
+    app::ErrorReport::Instance().SetPresenter(nullptr);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(form2.ERROR_MESS->text(), QString());
+
+    const std::vector<std::string> samples = SampleLines(form1.DataStock);
+    ASSERT_GE(samples.size(), 9u);
+    ASSERT_LE(samples.size(), 11u);
+    // The first read finds nothing yet; every later one the answer to the query before it.
+    EXPECT_EQ(samples[0].substr(samples[0].find(',')), ",");
+    std::int32_t previous = core::StrToInt(samples[0].substr(0, samples[0].find(',')));
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const std::size_t comma = samples[i].find(',');
+        EXPECT_EQ(samples[i].substr(comma + 1), " 012.34") << samples[i];
+        const std::int32_t ticks = core::StrToInt(samples[i].substr(0, comma));
+        EXPECT_NEAR(ticks - previous, 500, 100) << samples[i];
+        previous = ticks;
+    }
+    EXPECT_EQ(form1.DataStock.Strings(form1.DataStock.Count() - 1), "$");
+    EXPECT_EQ(form1.Y_Value->text(), QStringLiteral("12.340"));
+
+    // The trace climbs from the origin to 12.34 % (row 315) in the first columns.
+    EXPECT_EQ(form1.Chart().Pixel(0, 340), core::Rgb(0, 0, 0));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("record.dat"));
+    form1.ExecDialog = [&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(path);
+        return true;
+    };
+    form1.SaveDataClick();
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    EXPECT_EQ(bytes.str(), form1.DataStock.Text());
+
+    form1.NewRecordClick();
+    form1.ReadDataClick();
+    EXPECT_EQ(form1.DataStock.IndexOf("@"), 7);
+    form1.ReplayLog();
+    EXPECT_EQ(form1.PenColorIndex(), 1);
+    EXPECT_EQ(form1.Chart().Pixel(0, 340), core::Rgb(255, 0, 0));
+}
+
+}  // namespace

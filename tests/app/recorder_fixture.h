@@ -1,0 +1,96 @@
+#pragma once
+// A main window on a settable tick count, with a beep counter and the error report captured.
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStringList>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+
+#include "app/chart_display.h"
+#include "app/error_report.h"
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "core/text_conversion.h"
+#include "core/tick_clock.h"
+#include "support/pty_pair.h"
+
+namespace testing_support {
+
+class CountingBeeper : public app::Beeper {
+public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class RecorderTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kStart = 1'000'000;
+
+    RecorderTest() {
+        form1->Timer1->stop();  // ticks are driven by hand
+        app::ErrorReport::Instance().SetPresenter(
+            [this](const QString& text) { reports.append(text); });
+    }
+    ~RecorderTest() override { app::ErrorReport::Instance().SetPresenter(nullptr); }
+
+    // Points the settings dialog at a pseudo-terminal that accepts a clean open.
+    void ConnectMeter() {
+        form2->PortName->setText(QString::fromStdString(meter.Name()));
+        form2->ByteSize->setText(QStringLiteral("8"));
+    }
+
+    // One timer tick, the tick count having moved by ms first.
+    void TickAfter(std::uint32_t ms) {
+        clock.Advance(ms);
+        form1->Timer1Timer();
+    }
+
+    void ChooseTimeSpan(int row) { RadioIn(form1->TimeScale, row)->click(); }
+
+    static QRadioButton* RadioIn(QWidget* group, int row) {
+        return group->findChild<QRadioButton*>(group->objectName() + QString::number(row));
+    }
+
+    // Makes the next file dialog confirm this path.
+    void ChooseFileNext(const QString& path) {
+        form1->ExecDialog = [path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return true;
+        };
+    }
+
+    QString TempPath(const QString& name) const { return folder.filePath(name); }
+
+    // Loads a data file holding these bytes through the load button's handler.
+    void LoadLog(const std::string& bytes) {
+        const QString path = TempPath(QStringLiteral("loaded.dat"));
+        std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+        ChooseFileNext(path);
+        form1->ReadDataClick();
+    }
+
+    int CountLines(const std::string& line) const {
+        int n = 0;
+        for (int i = 0; i < form1->DataStock.Count(); ++i) n += form1->DataStock.Strings(i) == line;
+        return n;
+    }
+
+    QTemporaryDir folder;
+    core::ManualTickClock clock{kStart};
+    CountingBeeper beeper;
+    PtyPair meter;
+    std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>();
+    std::unique_ptr<TForm1> form1 = std::make_unique<TForm1>(*form2, clock, beeper);
+    QStringList reports;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,325 @@
+// The main window as the user meets it: layout, bindings, keys, closing, printing and the
+// error report.
+
+#include <QAbstractPrintDialog>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "app/chart_display.h"
+#include "app/print_window.h"
+#include "core/error.h"
+#include "recorder_fixture.h"
+
+namespace {
+
+using testing_support::RecorderTest;
+
+struct ControlRow {
+    const char* name;
+    QRect geometry;
+    const char* text;
+};
+
+QString TextOf(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) return m->toPlainText();
+    return {};
+}
+
+TEST_F(RecorderTest, EveryControlHasItsPlaceSizeAndCaption) {
+    const ControlRow rows[] = {
+        {"Indicater", {8, 8, 17, 17}, ""},
+        {"Label5", {40, 8, 24, 12}, "時刻"},
+        {"NowTime", {72, 0, 57, 20}, "NowTime"},
+        {"Label2", {144, 8, 33, 12}, "Y値(%)"},
+        {"Y_Value", {192, 0, 53, 20}, "0"},
+        {"Label1", {248, 8, 20, 12}, "メモ"},
+        {"Memo1", {280, 0, 185, 49}, "X axsis:10^-3 sec.\nSample&Condition\n"},
+        {"StartRecord", {472, 0, 75, 25}, "記録・停止"},
+        {"OverWrite", {552, 0, 73, 17}, "Over Write"},
+        {"Label3", {0, 32, 72, 12}, "経過時間（秒）"},
+        {"PastTime2", {72, 28, 61, 20}, "00:00:00"},
+        {"L_Range", {136, 32, 55, 12}, "Full Range"},
+        {"Range", {192, 24, 41, 20}, "10"},
+        {"L_unit", {240, 32, 17, 12}, "mV"},
+        {"SaveData", {472, 28, 49, 25}, "保存"},
+        {"ReadData", {528, 28, 49, 25}, "読込"},
+        {"PrintWindow", {584, 28, 49, 25}, "印刷"},
+        {"Display", {0, 56, 540, 396}, ""},
+        {"Draw", {544, 64, 29, 25}, "再現"},
+        {"PenColor", {576, 56, 49, 177}, "描画色"},
+        {"TimeScale", {556, 236, 65, 129}, "時間幅"},
+        {"NewRecord", {552, 368, 73, 25}, "新規画面"},
+        {"SetRs", {552, 396, 73, 25}, "SetRS232C"},
+        {"BitBtn1", {552, 424, 73, 25}, "終了(&C)"},
+    };
+    for (const ControlRow& row : rows) {
+        auto* w = form1->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(w, nullptr) << row.name;
+        EXPECT_EQ(w->geometry(), row.geometry) << row.name;
+        EXPECT_EQ(TextOf(w), QString::fromUtf8(row.text)) << row.name;
+    }
+    const QStringList penItems = {"黒", "赤", "緑", "黄", "青", "紫", "藍"};
+    for (int i = 0; i < penItems.size(); ++i) EXPECT_EQ(RadioIn(form1->PenColor, i)->text(), penItems[i]);
+    const QStringList spanItems = {"30分", "１時間", "２時間", "10時間", "24時間"};
+    for (int i = 0; i < spanItems.size(); ++i) EXPECT_EQ(RadioIn(form1->TimeScale, i)->text(), spanItems[i]);
+    EXPECT_EQ(form1->PenColorIndex(), 0);
+    EXPECT_EQ(form1->TimeScaleIndex(), 1);
+    EXPECT_TRUE(form1->OverWrite->isChecked());
+    EXPECT_FALSE(form1->Indicater->isChecked());
+}
+
+TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
+    form1->show();
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Volmarin  (Korvane Lab.)"));
+    EXPECT_EQ(form1->size(), QSize(632, 453));
+    EXPECT_EQ(form1->font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(form1->font().pixelSize(), 12);
+    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : form1->focusWidget(),
+              form1->BitBtn1);
+    EXPECT_EQ(form1->IntervalInit, "1");
+    EXPECT_EQ(form1->TimeFull, "3600");
+    EXPECT_EQ(form1->TimeDivisor, 66);
+    EXPECT_EQ(form1->Multi, "1");
+    EXPECT_EQ(form1->DataStock.Count(), 0);
+    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 0));
+}
+
+QString GroupName(QWidget* w) {
+    if (qobject_cast<QRadioButton*>(w) && qobject_cast<QGroupBox*>(w->parentWidget()))
+        return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
+TEST_F(RecorderTest, TabOrderRunsAsLaidOut) {
+    const QStringList expected = {"BitBtn1",  "NowTime",  "NewRecord", "StartRecord", "Y_Value",
+                                  "Memo1",    "OverWrite", "PenColor", "TimeScale",  "SaveData",
+                                  "ReadData", "Indicater", "PrintWindow", "SetRs",   "Range",
+                                  "PastTime2", "Draw"};
+    QStringList order;
+    QWidget* w = form1->BitBtn1;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            const QString name = GroupName(w);
+            if (order.isEmpty() || order.back() != name) order.append(name);
+        }
+        w = w->nextInFocusChain();
+    } while (w != form1->BitBtn1);
+    order.removeAll(QString());
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(RecorderTest, EveryButtonReachesItsHandler) {
+    QStringList dialogs;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        dialogs.append(dialog.objectName());
+        return false;
+    };
+    QTest::mouseClick(form1->StartRecord, Qt::LeftButton);
+    EXPECT_EQ(form1->Mesure, "1");
+    QTest::mouseClick(form1->SaveData, Qt::LeftButton);
+    QTest::mouseClick(form1->ReadData, Qt::LeftButton);
+    QTest::mouseClick(form1->PrintWindow, Qt::LeftButton);
+    EXPECT_EQ(dialogs, QStringList({"SaveDialog1", "OpenDialog1", "PrintDialog1"}));
+    form1->LastX = 777;
+    QTest::mouseClick(form1->Draw, Qt::LeftButton);
+    EXPECT_EQ(form1->LastX, 0);
+    QTest::mouseClick(form1->OverWrite, Qt::LeftButton);
+    EXPECT_EQ(form1->Multi, "0");
+    QTest::mouseClick(RadioIn(form1->PenColor, 4), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 255));
+    QTest::mouseClick(form1->NewRecord, Qt::LeftButton);
+    EXPECT_EQ(form1->Mesure, "0");
+    EXPECT_EQ(form1->Memo1->toPlainText(), QStringLiteral("Sample&Condition"));
+    QTest::mouseClick(RadioIn(form1->TimeScale, 2), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(form1->TimeFull, "7200");
+    form1->show();
+    QTest::mouseClick(form1->SetRs, Qt::LeftButton);
+    EXPECT_TRUE(form2->isVisible());
+    QTest::mouseClick(form1->SetRs, Qt::LeftButton);  // already shown: to the front again
+    EXPECT_TRUE(form2->isVisible());
+    form2->hide();
+}
+
+class ClosingKeys : public RecorderTest, public ::testing::WithParamInterface<int> {};
+
+// Alt+C anywhere; Enter, space and C while the close button holds the focus.
+TEST_P(ClosingKeys, EndTheProgramWithNothingUnsaved) {
+    form1->show();
+    QApplication::setActiveWindow(form1.get());
+    const int key = GetParam();
+    if (key == Qt::Key_C + 1)
+        QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
+    else
+        QTest::keyClick(form1->BitBtn1, static_cast<Qt::Key>(key));
+    QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ClosingKeys,
+                         ::testing::Values(Qt::Key_C + 1, Qt::Key_Return, Qt::Key_Space,
+                                           Qt::Key_C));
+
+TEST_F(RecorderTest, TypingCIntoAFieldDoesNotClose) {
+    form1->show();
+    form1->Range->setFocus();
+    QTest::keyClick(form1->Range, Qt::Key_C);
+    QTest::qWait(300);
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(form1->Range->text(), QStringLiteral("10c"));
+}
+
+TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
+    form1->show();
+    form1->StartRecordClick();
+    int asked = 0;
+    form1->AskDiscardUnsaved = [&] {
+        ++asked;
+        return static_cast<int>(QMessageBox::Cancel);
+    };
+    EXPECT_FALSE(form1->close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form1->isVisible());
+
+    // Save: the save dialog runs and the window closes once the log is on disk.
+    const QString path = TempPath(QStringLiteral("kept.dat"));
+    ChooseFileNext(path);
+    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
+    EXPECT_TRUE(form1->close());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), form1->DataStock.Text());
+}
+
+TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
+    form1->show();
+    form1->DataStock.Add("1000, 012.34");
+    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
+    form1->ExecDialog = [](QDialog&) { return false; };
+    EXPECT_FALSE(form1->close());
+    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
+    EXPECT_TRUE(form1->close());
+}
+
+TEST_F(RecorderTest, NothingUnsavedAfterASaveOrALoad) {
+    form1->DataStock.Add("1000, 012.34");
+    ChooseFileNext(TempPath(QStringLiteral("a.dat")));
+    form1->SaveDataClick();
+    int asked = 0;
+    form1->AskDiscardUnsaved = [&] { return ++asked, static_cast<int>(QMessageBox::Cancel); };
+    form1->show();
+    EXPECT_TRUE(form1->close());
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
+    const QString pdf = TempPath(QStringLiteral("window.pdf"));
+    form1->ExecDialog = [](QDialog&) { return false; };
+    form1->PrintWindowClick();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& print = static_cast<QPrintDialog&>(dialog);
+        EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintPageRange));
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(pdf);
+        print.printer()->setResolution(600);
+        return true;
+    };
+    form1->show();
+    form1->PrintWindowClick();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page/") + bytes.count("/Type /Page "),
+              1);
+}
+
+TEST(PrintedSize, ScalesByThePrintersResolutionOverTheScreens) {
+    EXPECT_EQ(app::PrintedSize({632, 453}, 96, 96, 600, 600), QSize(3950, 2831));
+    EXPECT_EQ(app::PrintedSize({632, 453}, 96, 96, 300, 600), QSize(1975, 2831));
+    EXPECT_EQ(app::PrintedSize({800, 600}, 96, 96, 96, 96), QSize(800, 600));
+}
+
+TEST(PrintImage, APrinterThatCannotStartIsReported) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+    EXPECT_THROW(app::PrintImage(printer, QImage(10, 10, QImage::Format_RGB32), 96, 96),
+                 core::Error);
+}
+
+TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "abc."},   {"abc.", "abc."},     {"ends)", "ends)"}, {"ends!", "ends!"},
+        {"'' は数値ではありません", "'' は数値ではありません."}, {"", ""}, {"x/", "x/."},
+        {"x-", "x-"},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(app::ReportText(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;
+}
+
+TEST(ErrorReport, ShowsACriticalBoxCaptionedRecordWithOneOkButton) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    app::ErrorReport::Instance().Show(QStringLiteral("failed"));
+    QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("record"), 2000);
+    EXPECT_EQ(text, QStringLiteral("failed."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+// Ticks go on while the box is up; their errors do not pile up further boxes.
+TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
+    form1->Range->setText(QStringLiteral("abc"));
+    form1->StartRecordClick();
+    std::string ticksSeenWhileOpen;
+    app::ErrorReport::Instance().SetPresenter([&](const QString& text) {
+        reports.append(text);
+        for (int i = 0; i < 3; ++i) {
+            clock.Advance(500);
+            QTest::qWait(550);
+        }
+        ticksSeenWhileOpen = form1->PastTicks;
+        form1->Timer1->stop();
+    });
+    form1->Timer1->start();
+    clock.Advance(500);
+    QTRY_VERIFY_WITH_TIMEOUT(!ticksSeenWhileOpen.empty(), 5000);
+    QTest::qWait(50);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first(), QStringLiteral("'abc' は有効な浮動小数点数ではありません."));
+    EXPECT_GE(core::StrToInt(ticksSeenWhileOpen), 1500);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The meter-sim program as the recorder meets it: a child process and a port by name.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "meter_sim_process.h"
+#include "recorder_port.h"
+#include "temp_path.h"
+
+namespace meter_sim_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(MeterSimProgramTest, PrintsThePortRelativeToDev) {
+    MeterSimProcess meter({});
+    EXPECT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
+    EXPECT_TRUE(RecorderPort(meter.PortName()).IsOpen());
+}
+
+TEST(MeterSimProgramTest, AnswersAQueryWithAFourteenByteReply) {
+    MeterSimProcess meter({"--wave", "constant:-1.23", "--baud", "0"});
+    RecorderPort port(meter.PortName());
+    port.Send("D");
+    EXPECT_EQ(port.Read(14), "DC-001.23 mV \r");
+}
+
+TEST(MeterSimProgramTest, PacesTheReplyAtTheBitRate) {
+    MeterSimProcess meter({"--baud", "1200"});
+    RecorderPort port(meter.PortName());
+    const Clock::time_point sent = Clock::now();
+    port.Send("D");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string early = port.ReadAvailable();
+    // 14 characters of 10 bits at 1200 bit/s cannot all be there sooner than this after
+    // the query; a slower test machine only makes fewer of them arrive.
+    const auto whole_reply = std::chrono::duration<double>(14 * 10 / 1200.0);
+    if (Clock::now() - sent < whole_reply) {
+        EXPECT_LT(early.size(), 14u);
+    }
+    EXPECT_EQ(early + port.Read(14 - early.size()), "DC 012.34 mV \r");
+}
+
+TEST(MeterSimProgramTest, PortSurvivesTheRecorderClosingAndReopeningIt) {
+    MeterSimProcess meter({"--baud", "0", "--wave", "ramp:1:5:1"});
+    for (const char* reply : {"DC 001.00 mV \r", "DC 002.00 mV \r", "DC 003.00 mV \r",
+                              "DC 004.00 mV \r", "DC 005.00 mV \r", "DC 001.00 mV \r"}) {
+        RecorderPort port(meter.PortName());
+        ASSERT_TRUE(port.IsOpen());
+        port.Send("D");
+        EXPECT_EQ(port.Read(14), reply);
+    }
+}
+
+TEST(MeterSimProgramTest, LineGoesAwayAfterTheGivenNumberOfReplies) {
+    MeterSimProcess meter({"--baud", "0", "--vanish-after", "1"});
+    RecorderPort port(meter.PortName());
+    port.Send("D");
+    EXPECT_EQ(port.Read(14), "DC 012.34 mV \r");
+    EXPECT_TRUE(port.WaitForHangUp());
+    EXPECT_EQ(meter.WaitForExit(), 0);
+}
+
+TEST(MeterSimProgramTest, LinksThePortAndRemovesTheLinkWhenTerminated) {
+    const std::filesystem::path link = UniqueTempPath(".port");
+    MeterSimProcess meter({"--link", link.string()});
+    EXPECT_EQ(std::filesystem::read_symlink(link), "/dev/" + meter.PortName());
+    EXPECT_EQ(meter.Stop(), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    std::filesystem::remove(link);
+}
+
+TEST(MeterSimProgramTest, RefusesABadOptionWithoutOpeningAPort) {
+    MeterSimProcess meter({"--baud", "fast"});
+    EXPECT_EQ(meter.PortName(), "");
+    EXPECT_EQ(meter.WaitForExit(), 1);
+}
+
+}  // namespace
+}  // namespace meter_sim_test

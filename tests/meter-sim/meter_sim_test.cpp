@@ -1,0 +1,87 @@
+// The engine run on a thread of the test, talked to over its pseudo-terminal.
+
+#include "meter_sim.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "recorder_port.h"
+#include "temp_path.h"
+
+namespace meter_sim {
+namespace {
+
+using meter_sim_test::RecorderPort;
+
+class RunningMeter {
+  public:
+    explicit RunningMeter(const std::vector<std::string>& args)
+        : meter_(ParseOptions(args)), thread_([this] { meter_.Run(stop_); }) {}
+    ~RunningMeter() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::string PortName() const { return meter_.PortName(); }
+
+  private:
+    MeterSim meter_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class QueryLogTest : public ::testing::Test {
+  protected:
+    void TearDown() override { std::filesystem::remove(log_path_); }
+
+    std::string LogText() const {
+        std::ifstream file(log_path_);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    const std::filesystem::path log_path_ = meter_sim_test::UniqueTempPath(".log");
+};
+
+TEST_F(QueryLogTest, LogsEveryQueryBeforeAnsweringIt) {
+    RunningMeter meter({"--terminator", "cr", "--baud", "0", "--count-log", log_path_.string()});
+    RecorderPort port(meter.PortName());
+    port.Send("D\rD\r");
+    EXPECT_EQ(port.Read(28), "DC 012.34 mV \rDC 012.34 mV \r");
+    EXPECT_EQ(LogText(), "query 1\nquery 2\n");
+}
+
+TEST_F(QueryLogTest, WaitsForTheChosenTerminator) {
+    RunningMeter meter({"--terminator", "lf", "--baud", "0", "--count-log", log_path_.string()});
+    RecorderPort port(meter.PortName());
+    port.Send("D\rD\n");
+    EXPECT_EQ(port.Read(14), "DC 012.34 mV \r");
+    // The reply came after every byte sent had been taken in.
+    EXPECT_EQ(LogText(), "query 1\n");
+}
+
+TEST(MeterSimTest, FloodsWithoutBeingAsked) {
+    RunningMeter meter({"--fault", "flood", "--baud", "0", "--wave", "list:1,2"});
+    RecorderPort port(meter.PortName());
+    EXPECT_EQ(port.Read(28), "DC 001.00 mV \rDC 002.00 mV \r");
+}
+
+TEST(MeterSimTest, ReplyForARecorderThatHasGoneIsNotHandedToTheNextOne) {
+    RunningMeter meter({"--baud", "0", "--delay", "1000", "--wave", "list:1,2"});
+    {
+        RecorderPort first(meter.PortName());
+        first.Send("D");
+    }
+    // Gives the meter ample time to see the hang-up, long before the first reply is due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RecorderPort second(meter.PortName());
+    second.Send("D");
+    EXPECT_EQ(second.Read(14), "DC 002.00 mV \r");
+}
+
+}  // namespace
+}  // namespace meter_sim

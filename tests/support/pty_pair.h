@@ -1,0 +1,72 @@
+#pragma once
+// A pseudo-terminal standing in for the serial cable: the test holds the meter's side (the
+// master) and the program opens the other side by its name relative to /dev ("pts/4").
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace testing_support {
+
+class PtyPair {
+public:
+    PtyPair() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        const std::string path = ptsname(master_);
+        name_ = path.substr(std::strlen("/dev/"));
+        termios tio{};
+        tcgetattr(master_, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(master_, TCSANOW, &tio);
+    }
+    ~PtyPair() { CloseMaster(); }
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+
+    // The port name as the settings dialog takes it.
+    const std::string& Name() const { return name_; }
+
+    void Send(const std::string& bytes) const {
+        if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("pty write failed");
+    }
+
+    // Everything the program has written so far, waiting up to timeoutMs for the first byte.
+    std::string Receive(int timeoutMs = 200) const {
+        std::string got;
+        pollfd pfd{master_, POLLIN, 0};
+        while (::poll(&pfd, 1, got.empty() ? timeoutMs : 20) > 0 && (pfd.revents & POLLIN)) {
+            char buffer[256];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    // True when no program holds the port's side open.
+    bool PortClosed() const {
+        pollfd pfd{master_, POLLIN, 0};
+        return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLHUP);
+    }
+
+    // The meter goes away.
+    void CloseMaster() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+};
+
+}  // namespace testing_support

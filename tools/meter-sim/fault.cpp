@@ -1,0 +1,72 @@
+#include "fault.h"
+
+#include <array>
+#include <random>
+#include <utility>
+
+namespace meter_sim {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Fault>, 6> kFaultNames{{
+    {"none", Fault::kNone},
+    {"silent", Fault::kSilent},
+    {"partial", Fault::kPartial},
+    {"garbage", Fault::kGarbage},
+    {"nul", Fault::kNul},
+    {"flood", Fault::kFlood},
+}};
+
+// Nothing here may look like part of a number to the recorder's integer conversion.
+constexpr std::string_view kGarbageBytes = "GHIJKLMNOPQRSTUVWYZghijklmnopqrstuvwyz!#%&*?@^_~";
+
+constexpr std::array<std::size_t, 2> kNulColumns{6, 12};
+
+std::string Garbage(std::size_t length, std::uint32_t seed) {
+    std::minstd_rand generator(seed + 1);  // a zero seed would be replaced by the default
+    std::uniform_int_distribution<std::size_t> pick(0, kGarbageBytes.size() - 1);
+    std::string bytes;
+    for (std::size_t i = 0; i < length; ++i)
+        bytes += kGarbageBytes[pick(generator)];
+    return bytes;
+}
+
+std::string WithNuls(std::string_view reply) {
+    std::string bytes(reply);
+    for (std::size_t column : kNulColumns) {
+        if (column <= bytes.size()) bytes[column - 1] = '\0';
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<Fault> FaultFromName(std::string_view name) {
+    for (const auto& [fault_name, fault] : kFaultNames) {
+        if (fault_name == name) return fault;
+    }
+    return std::nullopt;
+}
+
+std::string ApplyFault(Fault fault, std::string_view reply, std::uint32_t seed) {
+    switch (fault) {
+        case Fault::kSilent:
+            return {};
+        case Fault::kPartial:
+            return std::string(reply.substr(0, reply.size() / 2));
+        case Fault::kGarbage:
+            return Garbage(reply.size(), seed);
+        case Fault::kNul:
+            return WithNuls(reply);
+        case Fault::kNone:
+        case Fault::kFlood:
+            break;
+    }
+    return std::string(reply);
+}
+
+bool IsFaultyReply(std::uint64_t n, int every) {
+    return every > 0 && n % static_cast<std::uint64_t>(every) == 0;
+}
+
+}  // namespace meter_sim

@@ -1,0 +1,55 @@
+// Makes the README's picture: the main window with a replayed record, grabbed to a PNG.
+//   window-screenshot OUTPUT.png
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cmath>
+#include <fstream>
+
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "core/text_conversion.h"
+
+namespace {
+
+// One record of a slowly rising and ringing reading, as a reloaded data file holds it.
+std::string SampleRecord() {
+    std::string text =
+        "X axsis:10^-3 sec.\r\nSample&Condition\r\n\r\nX_Axsis_Full(sec):3600\r\n14:05:09\r\n"
+        "DMM_Y_Axsis_Range:10mV\r\n\r\n@\r\n";
+    for (int ms = 0; ms <= 3'000'000; ms += 6000) {
+        const double t = ms / 1000.0;
+        const double mv = 6.0 * (1.0 - std::exp(-t / 600.0)) + 0.8 * std::sin(t / 90.0);
+        char reading[16];
+        std::snprintf(reading, sizeof reading, " %06.3f", mv);
+        text += core::IntToStr(ms) + "," + reading + "\r\n";
+    }
+    return text + "$\r\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) return 2;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("record.dat"));
+    std::ofstream(path.toStdString(), std::ios::binary) << SampleRecord();
+
+    core::SystemTickClock clock;
+    app::SystemBeeper beeper;
+    TForm2 form2;
+    TForm1 form1(form2, clock, beeper);
+    form1.ExecDialog = [&](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(path);
+        return true;
+    };
+    form1.show();
+    form1.ReadDataClick();
+    form1.DrawClick();
+    form1.Timer1Timer();
+    QApplication::processEvents();
+    return form1.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
