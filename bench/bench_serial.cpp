@@ -25,7 +25,7 @@ const std::string kReply = "DC-00.123  V\r\n";
 // The meter's side of a pseudo-terminal, and a descriptor of the port's side that only shows
 // what has arrived there.
 class Meter {
-  public:
+public:
     Meter() {
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
@@ -63,7 +63,7 @@ class Meter {
         }
     }
 
-  private:
+private:
     int master_ = -1;
     int lineSide_ = -1;
     std::string name_;

@@ -23,7 +23,7 @@ class QShowEvent;
 
 class TForm2 : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TForm2(QWidget* parent = nullptr);
 
     // Every control lies on the panel; objectName is the name below.
@@ -71,10 +71,10 @@ class TForm2 : public QDialog {
 
     const serial::CommPort& Port() const { return CommHandle; }
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     // The send buffer holds the query, its terminator and a NUL in 100 bytes.
     static constexpr qsizetype kMaxQueryBytes = 98;
     static constexpr qsizetype kReceiveBytes = 100;

@@ -61,6 +61,7 @@ bool CommPort::SetState(const CommState& state) {
     CommState before;
     if (!port || !GetState(before)) return false;
     if (Apply(*port, state)) return true;
+    // Qt takes the settings one at a time: put back those that went through.
     Apply(*port, before);
     return false;
 }

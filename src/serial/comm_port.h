@@ -31,7 +31,7 @@ struct CommState {
 enum class HandleState { NeverOpened, Open, Refused, Closed };
 
 class CommPort {
-  public:
+public:
     // The longest port name the name buffer holds, in bytes.
     static constexpr qsizetype kMaxNameBytes = 7;
 
@@ -62,7 +62,7 @@ class CommPort {
 
     HandleState State() const { return state_; }
 
-  private:
+private:
     QSerialPort* Live() const;
 
     std::unique_ptr<QSerialPort> port_;

@@ -1,6 +1,6 @@
 #pragma once
-// The line settings as codes of the device control block, against Qt's settings. A code with
-// no Qt setting that means it has no value here, so that it is refused rather than bent.
+// The line settings as codes of the device control block, against Qt's settings. A code that
+// no Qt setting means gives no value, so that it is refused rather than bent into another.
 
 #include <QSerialPort>
 #include <cstdint>

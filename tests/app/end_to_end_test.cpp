@@ -5,7 +5,6 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,27 +15,11 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/text_conversion.h"
+#include "meter_process.h"
 
 namespace {
 
-class MeterProcess {
-public:
-    explicit MeterProcess(const QStringList& arguments) {
-        process_.start(QStringLiteral(METER_SIM_PATH), arguments);
-        process_.waitForStarted();
-        process_.waitForReadyRead(5000);
-        port_ = QString::fromLatin1(process_.readLine()).trimmed();
-    }
-    ~MeterProcess() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    const QString& Port() const { return port_; }
-
-private:
-    QProcess process_;
-    QString port_;
-};
+using testing_support::MeterProcess;
 
 std::vector<std::string> SampleLines(const core::RecordLog& log) {
     std::vector<std::string> samples;

@@ -31,7 +31,7 @@ QString FullLengthAlias(const PtyPair& meter) {
 constexpr CommState kBaseline{1200, 8, 0, 2};
 
 class CommPortTest : public ::testing::Test {
-  protected:
+protected:
     PtyPair meter;
     CommPort port;
 };

@@ -79,7 +79,7 @@ const QStringList kTabOrder{"BitBtn1", "ERROR_MESS", "PortName", "ByteSize",  "O
                             "Parity",  "StopBits",   "BaudRate", "Save_Cond", "LastCh"};
 
 class SetRsDialogTest : public ::testing::Test {
-  protected:
+protected:
     void ShowForm() {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -50,7 +50,7 @@ double ProcessCpuMs() {
 }
 
 class SetRsPortTest : public ::testing::Test {
-  protected:
+protected:
     SetRsPortTest() { PointAt(meter); }
     ~SetRsPortTest() override { ::close(lineSide_); }
 
@@ -441,7 +441,7 @@ struct LostMeterCase {
 };
 
 class LostMeterTest : public SetRsPortTest, public ::testing::WithParamInterface<LostMeterCase> {
-  protected:
+protected:
     // The event loop runs with the dead line; returns the process's CPU time over the wait.
     double RunEventLoopMs(int wallMs) {
         const double start = ProcessCpuMs();

@@ -1,0 +1,147 @@
+// Recording through a meter that misbehaves: it goes away and comes back, answers garbage
+// or NUL bytes, floods the line, splits its replies or never answers.
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <ctime>
+
+#include "meter_process.h"
+#include "recorder_fixture.h"
+
+namespace {
+
+using testing_support::MeterProcess;
+using testing_support::RecorderTest;
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+class MeterFaultTest : public RecorderTest {
+protected:
+    void UseMeter(const MeterProcess& process) {
+        form2->PortName->setText(process.Port());
+        form2->ByteSize->setText(QStringLiteral("8"));
+    }
+
+    // A tick every 500 ms of the settable clock, with real time for the meter to answer.
+    void RecordTicks(int ticks, int waitMs = 150) {
+        for (int i = 0; i < ticks; ++i) {
+            QTest::qWait(waitMs);
+            TickAfter(500);
+        }
+    }
+
+    std::vector<std::string> Readings() const {
+        std::vector<std::string> readings;
+        for (int i = 0; i < form1->DataStock.Count(); ++i) {
+            const std::string line = form1->DataStock.Strings(i);
+            if (IsSampleLine(line)) readings.push_back(line.substr(line.find(',') + 1));
+        }
+        return readings;
+    }
+
+    static bool IsSampleLine(const std::string& line) {
+        static const QRegularExpression sample(QStringLiteral("^-?[0-9]+,"));
+        return sample.match(QString::fromLatin1(line.data(), static_cast<int>(line.size())))
+            .hasMatch();
+    }
+
+    // Every line is a note, a header, a mark or a sample line, and the text ends with CR LF.
+    void ExpectWellFormedLog() const {
+        const std::string& text = form1->DataStock.Text();
+        ASSERT_TRUE(text.ends_with("\r\n"));
+        for (int i = 0; i < form1->DataStock.Count(); ++i) {
+            const std::string line = form1->DataStock.Strings(i);
+            const bool known = line == "X axsis:10^-3 sec." || line == "Sample&Condition" ||
+                               line.ends_with("\n\n@") || line == "$" || line == "\n$\n" ||
+                               IsSampleLine(line);
+            EXPECT_TRUE(known) << "line " << i << ": " << line;
+            EXPECT_EQ(line.find('\0'), std::string::npos) << "line " << i;
+        }
+    }
+};
+
+TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
+    auto meter = std::make_unique<MeterProcess>(
+        QStringList{QStringLiteral("--vanish-after"), QStringLiteral("3")});
+    UseMeter(*meter);
+    ChooseTimeSpan(0);
+    form1->StartRecordClick();
+    for (int i = 0; i < 30 && meter->Running(); ++i) RecordTicks(1, 200);
+    ASSERT_FALSE(meter->Running());
+    const int linesBefore = form1->DataStock.Count();
+    const double cpuBefore = ProcessCpuSeconds();
+    RecordTicks(3, 200);
+    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.3);  // no error loop while the line is gone
+    EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
+    EXPECT_EQ(form1->DataStock.Count(), linesBefore + 3);
+    form1->StartRecordClick();  // stop
+    const std::vector<std::string> first = Readings();
+    EXPECT_EQ(std::count(first.begin(), first.end(), " 012.34"), 3);
+    EXPECT_TRUE(reports.isEmpty());
+
+    meter = std::make_unique<MeterProcess>(QStringList{});
+    UseMeter(*meter);
+    form1->StartRecordClick();
+    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    RecordTicks(3);
+    form1->StartRecordClick();
+    EXPECT_EQ(Readings().back(), " 012.34");
+    ExpectWellFormedLog();
+}
+
+struct FaultCase {
+    const char* name;
+    QStringList arguments;
+};
+
+class MeterFaults : public MeterFaultTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
+    const MeterProcess meter(GetParam().arguments);
+    UseMeter(meter);
+    ChooseTimeSpan(0);
+    form1->StartRecordClick();
+    RecordTicks(8);
+    form1->StartRecordClick();
+    EXPECT_EQ(Readings().size(), 8u);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    ExpectWellFormedLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MeterFaults,
+    ::testing::Values(FaultCase{"Garbage", {"--fault", "garbage"}},
+                      FaultCase{"NulBytes", {"--fault", "nul"}},
+                      FaultCase{"Flood", {"--fault", "flood", "--baud", "0"}},
+                      FaultCase{"PartialReplies", {"--fault", "partial"}},
+                      FaultCase{"SplitAcrossReads", {"--baud", "300"}},
+                      FaultCase{"NoAnswer", {"--fault", "silent"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
+    const MeterProcess meter({QStringLiteral("--fault"), QStringLiteral("silent")});
+    UseMeter(meter);
+    ChooseTimeSpan(0);
+    form1->StartRecordClick();
+    RecordTicks(4);
+    for (const std::string& reading : Readings()) EXPECT_EQ(reading, "");
+    EXPECT_EQ(form1->LastValue, 0.0f);
+}
+
+TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
+    const MeterProcess meter({QStringLiteral("--fault"), QStringLiteral("nul")});
+    UseMeter(meter);
+    ChooseTimeSpan(0);
+    form1->StartRecordClick();
+    RecordTicks(3);
+    // "DC 01" NUL ...: the read keeps what comes before the first NUL byte.
+    EXPECT_EQ(Readings().back(), " 01");
+}
+
+}  // namespace
