@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/error_report.h"
+#include "app/placement.h"
 #include "app/recorder.h"
 #include "app/recorder_application.h"
 #include "app/set_rs.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         TForm1 form1(form2, clock, beeper);
         // Closing the main window ends the program, whether the dialog is shown or not.
         form2.setAttribute(Qt::WA_QuitOnClose, false);
+        app::CentreOnScreen(&form1);
         form1.show();
         application.exec();
     } catch (const std::exception& e) {

@@ -18,40 +18,17 @@
 
 #include "app/chart_display.h"
 #include "app/error_report.h"
+#include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "app/window_font.h"
 
 namespace {
 
-template <typename W>
-W* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
-                   const QString& caption) {
-    auto* label = Place<QLabel>(parent, name, left, top, width, height);
-    label->setText(caption);
-    return label;
-}
-
-QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width, int height,
-                     const QString& text) {
-    auto* edit = Place<QLineEdit>(parent, name, left, top, width, height);
-    edit->setText(text);
-    return edit;
-}
-
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width,
-                         int height, const QString& caption) {
-    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
-    button->setText(caption);
-    return button;
-}
+using app::AddButton;
+using app::AddEdit;
+using app::AddLabel;
+using app::Place;
 
 // A group of radio buttons in one column, the way the window's choice groups look.
 QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
@@ -101,44 +78,44 @@ void TForm1::BuildLayout() {
     resize(632, 453);
     setMinimumSize(632, 453);
 
-    Indicater = Place<QRadioButton>(this, "Indicater", 8, 8, 17, 17);
+    Indicater = Place(new QRadioButton(this), "Indicater", {8, 8, 17, 17});
     Indicater->setAutoExclusive(false);
-    Label5 = PlaceLabel(this, "Label5", 40, 8, 24, 12, QStringLiteral("時刻"));
-    NowTime = PlaceEdit(this, "NowTime", 72, 0, 57, 20, QStringLiteral("NowTime"));
-    Label2 = PlaceLabel(this, "Label2", 144, 8, 33, 12, QStringLiteral("Y値(%)"));
-    Y_Value = PlaceEdit(this, "Y_Value", 192, 0, 53, 20, QStringLiteral("0"));
-    Label1 = PlaceLabel(this, "Label1", 248, 8, 20, 12, QStringLiteral("メモ"));
-    Memo1 = Place<QPlainTextEdit>(this, "Memo1", 280, 0, 185, 49);
+    Label5 = AddLabel(this, "Label5", QStringLiteral("時刻"), {40, 8, 24, 12});
+    NowTime = AddEdit(this, "NowTime", QStringLiteral("NowTime"), {72, 0, 57, 20});
+    Label2 = AddLabel(this, "Label2", QStringLiteral("Y値(%)"), {144, 8, 33, 12});
+    Y_Value = AddEdit(this, "Y_Value", QStringLiteral("0"), {192, 0, 53, 20});
+    Label1 = AddLabel(this, "Label1", QStringLiteral("メモ"), {248, 8, 20, 12});
+    Memo1 = Place(new QPlainTextEdit(this), "Memo1", {280, 0, 185, 49});
     Memo1->setPlainText(QStringLiteral("X axsis:10^-3 sec.\nSample&Condition\n"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    StartRecord = PlaceButton(this, "StartRecord", 472, 0, 75, 25, QStringLiteral("記録・停止"));
-    OverWrite = Place<QCheckBox>(this, "OverWrite", 552, 0, 73, 17);
+    StartRecord = AddButton(this, "StartRecord", QStringLiteral("記録・停止"), {472, 0, 75, 25});
+    OverWrite = Place(new QCheckBox(this), "OverWrite", {552, 0, 73, 17});
     OverWrite->setText(QStringLiteral("Over Write"));
     OverWrite->setChecked(true);
-    Label3 = PlaceLabel(this, "Label3", 0, 32, 72, 12, QStringLiteral("経過時間（秒）"));
-    PastTime2 = PlaceEdit(this, "PastTime2", 72, 28, 61, 20, QStringLiteral("00:00:00"));
-    L_Range = PlaceLabel(this, "L_Range", 136, 32, 55, 12, QStringLiteral("Full Range"));
-    Range = PlaceEdit(this, "Range", 192, 24, 41, 20, QStringLiteral("10"));
-    L_unit = PlaceLabel(this, "L_unit", 240, 32, 17, 12, QStringLiteral("mV"));
-    SaveData = PlaceButton(this, "SaveData", 472, 28, 49, 25, QStringLiteral("保存"));
-    ReadData = PlaceButton(this, "ReadData", 528, 28, 49, 25, QStringLiteral("読込"));
-    PrintWindow = PlaceButton(this, "PrintWindow", 584, 28, 49, 25, QStringLiteral("印刷"));
+    Label3 = AddLabel(this, "Label3", QStringLiteral("経過時間（秒）"), {0, 32, 72, 12});
+    PastTime2 = AddEdit(this, "PastTime2", QStringLiteral("00:00:00"), {72, 28, 61, 20});
+    L_Range = AddLabel(this, "L_Range", QStringLiteral("Full Range"), {136, 32, 55, 12});
+    Range = AddEdit(this, "Range", QStringLiteral("10"), {192, 24, 41, 20});
+    L_unit = AddLabel(this, "L_unit", QStringLiteral("mV"), {240, 32, 17, 12});
+    SaveData = AddButton(this, "SaveData", QStringLiteral("保存"), {472, 28, 49, 25});
+    ReadData = AddButton(this, "ReadData", QStringLiteral("読込"), {528, 28, 49, 25});
+    PrintWindow = AddButton(this, "PrintWindow", QStringLiteral("印刷"), {584, 28, 49, 25});
     Display = new app::ChartDisplay(canvas_, this);
     Display->setObjectName(QStringLiteral("Display"));
     Display->setGeometry(0, 56, core::Canvas::kWidth, core::Canvas::kHeight);
-    Draw = PlaceButton(this, "Draw", 544, 64, 29, 25, QStringLiteral("再現"));
+    Draw = AddButton(this, "Draw", QStringLiteral("再現"), {544, 64, 29, 25});
     BuildPenColor();
     BuildTimeScale();
-    NewRecord = PlaceButton(this, "NewRecord", 552, 368, 73, 25, QStringLiteral("新規画面"));
-    SetRs = PlaceButton(this, "SetRs", 552, 396, 73, 25, QStringLiteral("SetRS232C"));
-    BitBtn1 = PlaceButton(this, "BitBtn1", 552, 424, 73, 25, QStringLiteral("終了(&C)"));
+    NewRecord = AddButton(this, "NewRecord", QStringLiteral("新規画面"), {552, 368, 73, 25});
+    SetRs = AddButton(this, "SetRs", QStringLiteral("SetRS232C"), {552, 396, 73, 25});
+    BitBtn1 = AddButton(this, "BitBtn1", QStringLiteral("終了(&C)"), {552, 424, 73, 25});
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
 void TForm1::BuildPenColor() {
-    PenColor = Place<QGroupBox>(this, "PenColor", 576, 56, 49, 177);
+    PenColor = Place(new QGroupBox(this), "PenColor", {576, 56, 49, 177});
     PenColor->setTitle(QStringLiteral("描画色"));
     penColorGroup_ = FillGroup(PenColor, {QStringLiteral("黒"), QStringLiteral("赤"),
                                           QStringLiteral("緑"), QStringLiteral("黄"),
@@ -148,7 +125,7 @@ void TForm1::BuildPenColor() {
 }
 
 void TForm1::BuildTimeScale() {
-    TimeScale = Place<QGroupBox>(this, "TimeScale", 556, 236, 65, 129);
+    TimeScale = Place(new QGroupBox(this), "TimeScale", {556, 236, 65, 129});
     TimeScale->setTitle(QStringLiteral("時間幅"));
     timeScaleGroup_ =
         FillGroup(TimeScale, {QStringLiteral("30分"), QStringLiteral("１時間"),

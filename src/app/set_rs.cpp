@@ -1,6 +1,9 @@
 #include "app/set_rs.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QSerialPortInfo>
+#include <QStringListModel>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,25 +16,16 @@
 #include <string_view>
 
 #include "app/error_report.h"
+#include "app/placement.h"
 #include "app/window_font.h"
 #include "core/text_conversion.h"
 
 namespace {
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, const QRect& geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* AddLabel(QWidget* panel, const char* name, const QString& caption, const QRect& geometry) {
-    return Place(new QLabel(caption, panel), name, geometry);
-}
-
-QLineEdit* AddEdit(QWidget* panel, const char* name, const QString& text, const QRect& geometry) {
-    return Place(new QLineEdit(text, panel), name, geometry);
-}
+using app::AddButton;
+using app::AddEdit;
+using app::AddLabel;
+using app::Place;
 
 // An editable drop-down list: any text may be typed, and typing adds no item.
 QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, const QString& text,
@@ -42,14 +36,6 @@ QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, 
     combo->addItems(items);
     combo->setCurrentIndex(combo->findText(text));
     return combo;
-}
-
-// No default button: Enter in a field does not click one.
-QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption,
-                       const QRect& geometry) {
-    auto* button = Place(new QPushButton(caption, panel), name, geometry);
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The integer of a port setting; a text that is not one raises the conversion error.
@@ -105,6 +91,16 @@ void TForm2::BuildLayout() {
     Save_Cond = AddButton(p, "Save_Cond", "Save Cond.", {316, 252, 75, 25});
     BitBtn1 = AddButton(p, "BitBtn1", "設定", {424, 304, 75, 25});
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    portNames_ = new QCompleter(new QStringListModel(this), this);
+    portNames_->setCaseSensitivity(Qt::CaseInsensitive);
+    PortName->setCompleter(portNames_);
+}
+
+// The ports present now, by the names the field takes ("ttyUSB0"); any text may still be typed.
+void TForm2::OfferPresentPorts() {
+    QStringList names;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) names << port.portName();
+    static_cast<QStringListModel*>(portNames_->model())->setStringList(names);
 }
 
 void TForm2::SetTabOrder() {
@@ -127,9 +123,8 @@ void TForm2::BindHandlers() {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry()));
+    if (!event->spontaneous()) app::CentreOnScreen(this);
+    OfferPresentPorts();
     QDialog::showEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include "serial/comm_port.h"
 
 class QComboBox;
+class QCompleter;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -82,10 +83,12 @@ private:
     void BuildLayout();
     void SetTabOrder();
     void BindHandlers();
+    void OfferPresentPorts();
 
     QByteArray Terminator() const;
     void ShowError(const QString& message);
 
+    QCompleter* portNames_;
     serial::CommPort CommHandle;
     // The port's settings as last read and changed by OpenComm.
     serial::CommState CommDcb;

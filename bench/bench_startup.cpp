@@ -1,0 +1,62 @@
+// Time to the first shown window, as whole processes: the recorder's start-up (its program
+// entry's steps up to the first paint of the main window) against the smallest Qt Widgets
+// program showing one plain window, the two run in turn.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kMinimalWindow = MINIMAL_WINDOW_PATH;
+constexpr const char* kRecorderWindow = RECORDER_WINDOW_PATH;
+
+// Runs the program to its end and gives its wall time in seconds, or -1 when it failed.
+double RunSeconds(const char* path) {
+    const auto start = std::chrono::steady_clock::now();
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Time: the recorder to its first painted window. Counters: the minimal window's time and
+// recorder / minimal (target at most 1.5).
+void BM_FirstWindowVersusMinimal(benchmark::State& state) {
+    // One run of each first, so that both start from a warm file cache.
+    if (RunSeconds(kMinimalWindow) < 0 || RunSeconds(kRecorderWindow) < 0) {
+        state.SkipWithError("a first-window program failed");
+        return;
+    }
+    double minimal = 0, recorder = 0;
+    for (auto _ : state) {
+        const double minimalRun = RunSeconds(kMinimalWindow);
+        const double recorderRun = RunSeconds(kRecorderWindow);
+        if (minimalRun < 0 || recorderRun < 0) {
+            state.SkipWithError("a first-window program failed");
+            break;
+        }
+        minimal += minimalRun;
+        recorder += recorderRun;
+        state.SetIterationTime(recorderRun);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["minimal_ms"] = 1000 * minimal / runs;
+    state.counters["recorder_ms"] = 1000 * recorder / runs;
+    state.counters["recorder_per_minimal"] = recorder / minimal;
+}
+BENCHMARK(BM_FirstWindowVersusMinimal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

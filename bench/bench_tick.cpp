@@ -1,0 +1,142 @@
+// Cost of one sampling tick while recording at "30分", where every tick samples: the query goes
+// out, the read takes what has come, the reading is converted and shown, a segment is drawn and
+// the sample line is logged. Against a meter that never answers and one that floods the line
+// with replies as fast as the line takes them. The window is shown, so each tick's time
+// includes the repaint and port events it leads to, as the event loop runs them between ticks.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "core/tick_clock.h"
+#include "meter_sim_process.h"
+
+namespace {
+
+// 25 minutes of samples, inside the 1800 s span of "30分".
+constexpr int kTicks = 3000;
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+struct TickTime {
+    double handler;
+    double events;
+    double Total() const { return handler + events; }
+};
+
+// The main window recording at "30分" from the meter on port, its ticks driven one by one on a
+// settable clock.
+class RecordingWindow {
+public:
+    explicit RecordingWindow(const std::string& port) : form1_(form2_, clock_, beeper_) {
+        form1_.Timer1->stop();
+        form2_.PortName->setText(QString::fromStdString(port));
+        form2_.ByteSize->setText(QStringLiteral("8"));
+        form1_.Range->setText(QStringLiteral("100"));
+        form1_.findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->setChecked(true);
+        form1_.show();
+        QCoreApplication::processEvents();
+        form1_.StartRecordClick();
+    }
+
+    bool Ready() const { return form1_.TimeFull == "1800" && PortOpen() && Recording(); }
+    bool PortOpen() const { return form2_.ERROR_MESS->text().isEmpty(); }
+    bool Recording() const { return form1_.Mesure == "1"; }
+    bool GotReply() const { return !form2_.ReceivedText().empty(); }
+    int LoggedLines() const { return form1_.DataStock.Count(); }
+
+    // One tick half a second after the last, then the events it leaves (the repaint, the
+    // port's notifications); both times in seconds.
+    TickTime TimedTick() {
+        clock_.Advance(500);
+        const auto start = Clock::now();
+        form1_.Timer1Timer();
+        const auto handled = Clock::now();
+        QCoreApplication::processEvents();
+        return {Seconds(handled - start), Seconds(Clock::now() - handled)};
+    }
+
+private:
+    core::ManualTickClock clock_{1'000'000};
+    app::SystemBeeper beeper_;
+    TForm2 form2_;
+    TForm1 form1_;
+};
+
+// Time: one tick. Counters: its mean and max, the largest times of the handler and of the
+// events after it, the ticks that found a reply, and the heap the
+// run left held (what the port buffered and the log grew by).
+void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments) {
+    meter_sim_test::MeterSimProcess meter(meterArguments);
+    if (meter.PortName().empty()) {
+        state.SkipWithError("meter-sim did not start");
+        return;
+    }
+    RecordingWindow window(meter.PortName());
+    if (!window.Ready()) {
+        state.SkipWithError("recording did not start");
+        return;
+    }
+    const int linesBefore = window.LoggedLines();
+    const std::size_t heapBefore = HeapInUse();
+    double total = 0, longest = 0, longestHandler = 0, longestEvents = 0;
+    int replies = 0;
+    for (auto _ : state) {
+        const TickTime tick = window.TimedTick();
+        state.SetIterationTime(tick.Total());
+        total += tick.Total();
+        longest = std::max(longest, tick.Total());
+        longestHandler = std::max(longestHandler, tick.handler);
+        longestEvents = std::max(longestEvents, tick.events);
+        replies += window.GotReply();
+    }
+    if (!window.Recording() || !window.PortOpen() || window.LoggedLines() != linesBefore + kTicks)
+        state.SkipWithError("a tick did not sample");
+    state.counters["mean_ms"] = 1000 * total / static_cast<double>(state.iterations());
+    state.counters["max_ms"] = 1000 * longest;
+    state.counters["handler_max_ms"] = 1000 * longestHandler;
+    state.counters["events_max_ms"] = 1000 * longestEvents;
+    state.counters["replies"] = replies;
+    state.counters["heap_growth_kB"] =
+        (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / 1024;
+}
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent, std::vector<std::string>{"--fault", "silent"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, flood,
+                  std::vector<std::string>{"--fault", "flood", "--baud", "0"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+
+}  // namespace
+
+// The main window needs an application object, on the offscreen platform unless told otherwise.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

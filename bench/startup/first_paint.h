@@ -1,0 +1,32 @@
+#pragma once
+// Ends the program once its window has been painted for the first time: the moment the user
+// first sees it.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace startup {
+
+namespace detail {
+
+// The first paint of the window asks the event loop to end; the loop ends once the whole
+// window, children included, has been painted.
+class FirstPaintExit : public QObject {
+public:
+    explicit FirstPaintExit(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) QCoreApplication::exit(0);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace detail
+
+// The window owns the watcher.
+inline void ExitOnFirstPaint(QWidget& window) { new detail::FirstPaintExit(window); }
+
+}  // namespace startup

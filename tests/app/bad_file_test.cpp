@@ -1,0 +1,111 @@
+// Data files nobody meant for the recorder: each loads or fails with its message, and the
+// replay skips or stops as it should.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "core/error.h"
+#include "recorder_fixture.h"
+
+namespace {
+
+using testing_support::RecorderTest;
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(byte(generator));
+    return bytes;
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    int lines;  // after the load; -1 when only "it loads" matters
+};
+
+class BadFiles : public RecorderTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
+    const BadFile& file = GetParam();
+    LoadLog(file.bytes);
+    EXPECT_TRUE(reports.isEmpty());
+    if (file.lines >= 0) {
+        EXPECT_EQ(form1->DataStock.Count(), file.lines);
+    }
+    const std::size_t zero = file.bytes.find('\0');
+    EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, file.bytes.size()));
+    try {
+        form1->ReplayLog();
+    } catch (const core::ConversionError& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with("' は数値ではありません")) << e.what();
+    }
+}
+
+std::string SampleRecordWith(const std::string& odd) {
+    return "@\r\n1000, 012.34\r\n" + odd + "\r\n2000, 012.34\r\n$\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFiles,
+    ::testing::Values(
+        BadFile{"RandomBytes", RandomBytes(1 << 20, 1), -1},
+        BadFile{"RandomBytesWithMarks", "@\r\n" + RandomBytes(1 << 16, 2) + "\r\n$\r\n", -1},
+        BadFile{"FiftyMegabyteLine", std::string(50 << 20, '7'), 1},
+        BadFile{"OnlyCarriageReturns", std::string(100'000, '\r'), 100'000},
+        BadFile{"OnlyLineFeeds", std::string(100'000, '\n'), 100'000},
+        BadFile{"InvalidUtf8", SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"), 5},
+        BadFile{"ShiftJisBytes", SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"), 6},
+        BadFile{"NulInTheMiddle", SampleRecordWith(std::string("12\0" "34", 5)), 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecorderTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {
+    LoadLog(SampleRecordWith("\x82\xA0\x82\xA2"));
+    form1->ReplayLog();
+    EXPECT_EQ(form1->LastX, 20);
+    EXPECT_EQ(form1->Y_Value->text(), QStringLiteral("123.40"));
+}
+
+TEST_F(RecorderTest, ADirectoryIsNotOpened) {
+    form1->DataStock.Add("kept");
+    ChooseFileNext(folder.path());
+    EXPECT_THROW(form1->ReadDataClick(), core::FileError);
+    EXPECT_EQ(form1->DataStock.Text(), "kept\r\n");
+}
+
+// Another program keeps appending while the file loads: a consistent text or the message.
+TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
+    const QString path = TempPath(QStringLiteral("growing.dat"));
+    std::ofstream(path.toStdString()) << std::string(8 << 20, '1') << "\n";
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        const int fd = ::open(path.toStdString().c_str(), O_WRONLY | O_APPEND);
+        const std::string line = "1234, 012.34\n";
+        while (!stop) {
+            if (::write(fd, line.data(), line.size()) < 0) break;
+        }
+        ::close(fd);
+    });
+    ChooseFileNext(path);
+    for (int i = 0; i < 5; ++i) {
+        try {
+            form1->ReadDataClick();
+            EXPECT_TRUE(form1->DataStock.Text().ends_with("\r\n"));
+            EXPECT_EQ(form1->DataStock.Text().find('\n'), 8u << 20 | 1u);
+        } catch (const core::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + path.toStdString() + " は開けません");
+        }
+    }
+    stop = true;
+    writer.join();
+}
+
+}  // namespace
