@@ -8,7 +8,7 @@
 namespace fuzz {
 
 class MemoryFile {
-  public:
+public:
     MemoryFile();
     ~MemoryFile();
     MemoryFile(const MemoryFile&) = delete;
@@ -20,7 +20,7 @@ class MemoryFile {
     // A path that opens the contents from the start.
     const std::string& Path() const { return path_; }
 
-  private:
+private:
     int fd_;
     std::string path_;
 };

@@ -45,7 +45,7 @@ Setup ChooseSetup(std::uint8_t byte) {
 
 // A folder in memory for saved logs, removed when the fuzzer ends normally.
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern = "/dev/shm/record_log_fuzz.XXXXXX";
         Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
@@ -57,7 +57,7 @@ class ScratchFolder {
 
     std::string File(std::string_view name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -112,8 +112,8 @@ void CheckLines(const RecordLog& log) {
     const auto pieces = fuzz::SplitLines(log.Text());
     Require(log.Count() == std::ssize(pieces), "Count is the number of CR LF pieces");
     for (int i = 0; i < log.Count(); ++i) {
-        Require(log.Strings(i) == pieces[static_cast<std::size_t>(i)].substr(
-                                      0, RecordLog::kMaxLineRead),
+        Require(log.Strings(i) ==
+                    pieces[static_cast<std::size_t>(i)].substr(0, RecordLog::kMaxLineRead),
                 "Strings(i) is piece i cut to 4096 bytes");
     }
     Require(log.Strings(-1).empty() && log.Strings(log.Count()).empty(),
@@ -140,21 +140,33 @@ enum class Step {
 };
 
 class Session {
-  public:
+public:
     Session(FuzzedDataProvider& input, const fuzz::MemoryFile& file, std::string_view fileBytes,
             std::size_t capacity)
-        : input_(input), file_(file), file_bytes_(fileBytes), log_(capacity), model_{capacity} {}
+        : input_(input),
+          file_(file),
+          file_bytes_(fileBytes),
+          log_(capacity),
+          model_{capacity, "", false} {}
 
     void Run(Step step) {
         switch (step) {
-            case Step::kAdd: return Add(input_.ConsumeRandomLengthString(64));
-            case Step::kAddLong: return AddLong();
-            case Step::kDelete: return Delete();
-            case Step::kIndexOfLine: return IndexOf(LineWithCaseFlips());
-            case Step::kIndexOfText: return IndexOf(input_.ConsumeRandomLengthString(16));
-            case Step::kClear: return Clear();
-            case Step::kReload: return Reload();
-            case Step::kSaveAndLoad: return SaveAndLoad();
+            case Step::kAdd:
+                return Add(input_.ConsumeRandomLengthString(64));
+            case Step::kAddLong:
+                return AddLong();
+            case Step::kDelete:
+                return Delete();
+            case Step::kIndexOfLine:
+                return IndexOf(LineWithCaseFlips());
+            case Step::kIndexOfText:
+                return IndexOf(input_.ConsumeRandomLengthString(16));
+            case Step::kClear:
+                return Clear();
+            case Step::kReload:
+                return Reload();
+            case Step::kSaveAndLoad:
+                return SaveAndLoad();
         }
     }
 
@@ -166,7 +178,7 @@ class Session {
         Check(log_, model_);
     }
 
-  private:
+private:
     void Add(const std::string& entry) {
         const bool opens_line = model_.text.empty() || model_.text.ends_with(kCrLf);
         const std::string expected = opens_line ? model_.text + entry + std::string(kCrLf)
@@ -182,8 +194,8 @@ class Session {
 
     // Lines around the length at which Strings cuts them.
     void AddLong() {
-        const auto length = input_.ConsumeIntegralInRange<std::size_t>(
-            RecordLog::kMaxLineRead - 2, RecordLog::kMaxLineRead + 2);
+        const auto length = input_.ConsumeIntegralInRange<std::size_t>(RecordLog::kMaxLineRead - 2,
+                                                                       RecordLog::kMaxLineRead + 2);
         Add(std::string(length, input_.ConsumeIntegral<char>()));
     }
 
@@ -192,7 +204,8 @@ class Session {
         const auto pieces = fuzz::SplitLines(model_.text);
         if (index >= 0 && index < std::ssize(pieces)) {
             const auto line = static_cast<std::size_t>(index);
-            const std::size_t begin = static_cast<std::size_t>(pieces[line].data() - model_.text.data());
+            const std::size_t begin =
+                static_cast<std::size_t>(pieces[line].data() - model_.text.data());
             const std::size_t end =
                 line + 1 < pieces.size()
                     ? static_cast<std::size_t>(pieces[line + 1].data() - model_.text.data())

@@ -21,7 +21,7 @@ namespace {
 using fuzz::Require;
 
 class CountingTarget : public core::ReplayTarget {
-  public:
+public:
     void NextRecord() override { ++records_; }
 
     void PlotSample(std::int32_t, const std::string& readingWithLf) override {
@@ -32,7 +32,7 @@ class CountingTarget : public core::ReplayTarget {
 
     int Records() const { return records_; }
 
-  private:
+private:
     int records_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // Controls placed in pixels, as both windows lay them out, named so tests find them.
 
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
@@ -18,9 +19,13 @@ Widget* Place(Widget* widget, const char* name, const QRect& geometry) {
     return widget;
 }
 
+// A label is as wide as its caption needs, and never narrower than laid out, so a stand-in
+// font wider than the window's own does not cut the caption off.
 inline QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
-    return Place(new QLabel(caption, parent), name, geometry);
+    auto* label = Place(new QLabel(caption, parent), name, geometry);
+    label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
+    return label;
 }
 
 inline QLineEdit* AddEdit(QWidget* parent, const char* name, const QString& text,

@@ -1,5 +1,5 @@
 // Makes the README's picture: the main window with a replayed record, grabbed to a PNG.
-//   window-screenshot OUTPUT.png
+//   window-screenshot OUTPUT.png [DIALOG.png]
 
 #include <QApplication>
 #include <QFileDialog>
@@ -33,7 +33,7 @@ std::string SampleRecord() {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) return 2;
+    if (argc < 2) return 2;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.dat"));
     std::ofstream(path.toStdString(), std::ios::binary) << SampleRecord();
@@ -51,5 +51,9 @@ int main(int argc, char** argv) {
     form1.DrawClick();
     form1.Timer1Timer();
     QApplication::processEvents();
+    if (argc > 2) {
+        form1.SetRsClick();
+        form2.grab().save(QString::fromLocal8Bit(argv[2]));
+    }
     return form1.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
