@@ -52,7 +52,6 @@ double ProcessCpuMs() {
 class SetRsPortTest : public ::testing::Test {
 protected:
     SetRsPortTest() { PointAt(meter); }
-    ~SetRsPortTest() override { ::close(lineSide_); }
 
     // A port setting the pseudo-terminal accepts: it keeps 8 data bits.
     void PointAt(const PtyPair& pty) {
@@ -64,19 +63,13 @@ protected:
     // that a read finds them waiting. Qt is left to find them itself.
     void MeterSends(const std::string& bytes) {
         meter.Send(bytes);
-        int waiting = 0;
-        for (auto give_up = std::chrono::steady_clock::now() + 2s;
-             std::chrono::steady_clock::now() < give_up; std::this_thread::sleep_for(1ms)) {
-            ASSERT_EQ(::ioctl(lineSide_, FIONREAD, &waiting), 0);
-            if (waiting >= static_cast<int>(bytes.size())) return;
-        }
-        FAIL() << "only " << waiting << " of " << bytes.size() << " bytes arrived";
+        ASSERT_TRUE(lineSide_.WaitForArrival(bytes.size())) << bytes.size() << " bytes sent";
     }
 
     // The settings in force on the port's side of the line.
     termios Line() const {
         termios line{};
-        EXPECT_EQ(::tcgetattr(lineSide_, &line), 0);
+        EXPECT_EQ(::tcgetattr(lineSide_.Fd(), &line), 0);
         return line;
     }
 
@@ -114,9 +107,7 @@ protected:
     }
 
     PtyPair meter;
-    // A second descriptor of the port's side, opened before the port: it shows what has
-    // arrived and the line settings without taking anything.
-    int lineSide_ = ::open(("/dev/" + meter.Name()).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    testing_support::PortSide lineSide_{meter};
     TForm2 form;
     QStringList messages;
 };

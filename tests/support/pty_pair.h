@@ -4,11 +4,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <stdexcept>
 #include <string>
 
@@ -67,6 +70,33 @@ public:
 private:
     int master_ = -1;
     std::string name_;
+};
+
+// A second, read-only descriptor of the port's side, opened before the port: it shows what
+// has arrived there, and the line's settings, without taking anything.
+class PortSide {
+public:
+    explicit PortSide(const PtyPair& pty)
+        : fd_(::open(("/dev/" + pty.Name()).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {}
+    ~PortSide() { ::close(fd_); }
+    PortSide(const PortSide&) = delete;
+    PortSide& operator=(const PortSide&) = delete;
+
+    int Fd() const { return fd_; }
+
+    // Waits up to two seconds until at least count bytes wait on the port's side.
+    bool WaitForArrival(std::size_t count) const {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int waiting = 0;
+        while (::ioctl(fd_, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) < count) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return static_cast<std::size_t>(waiting) >= count;
+    }
+
+private:
+    int fd_;
 };
 
 }  // namespace testing_support
