@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,6 +324,69 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
     EXPECT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.first(), QStringLiteral("'abc' は有効な浮動小数点数ではありません."));
     EXPECT_GE(core::StrToInt(ticksSeenWhileOpen), 1500);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::RecorderTest;
+
+TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
+    QFileDialog& save = form1->SaveDialog1();
+    QFileDialog& open = form1->OpenDialog1();
+    EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    for (QFileDialog* dialog : {&save, &open}) {
+        ASSERT_EQ(dialog->nameFilters().size(), 3);
+        EXPECT_TRUE(dialog->nameFilters()[0].startsWith(QStringLiteral("テキストデータ(*.dat)")));
+        EXPECT_TRUE(dialog->nameFilters()[1].startsWith(QStringLiteral("テキスト(*.txt)")));
+        EXPECT_TRUE(dialog->nameFilters()[2].startsWith(QStringLiteral("すべて(*.*)")));
+        EXPECT_TRUE(dialog->nameFilters()[0].startsWith(dialog->selectedNameFilter()));
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("dat"));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                  QStringLiteral("*.dat"));
+    }
+
+    const QString path = TempPath(QStringLiteral("first.txt"));
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        files.selectNameFilter(files.nameFilters()[1]);
+        files.selectFile(path);
+        return true;
+    };
+    form1->SaveDataClick();
+    QStringList offered;
+    QString type;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        offered = files.selectedFiles();
+        type = files.selectedNameFilter();
+        return false;
+    };
+    form1->SaveDataClick();
+    EXPECT_EQ(offered, QStringList{path});
+    EXPECT_TRUE(type.startsWith(QStringLiteral("テキスト(*.txt)")));
+}
+
+TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
+    form1->DataStock.Add("1000, 012.34");
+    const std::string missing = TempPath(QStringLiteral("no/such/folder/x.dat")).toStdString();
+    ChooseFileNext(QString::fromStdString(missing));
+    try {
+        form1->SaveDataClick();
+        ADD_FAILURE() << "saved";
+    } catch (const core::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " を作成できません");
+    }
+    try {
+        form1->ReadDataClick();
+        ADD_FAILURE() << "loaded";
+    } catch (const core::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " は開けません");
+    }
+    EXPECT_EQ(form1->DataStock.Text(), "1000, 012.34\r\n");
+    EXPECT_TRUE(form1->DataStock.Modified());
 }
 
 }  // namespace
