@@ -371,20 +371,26 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
 
 TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
     form1->DataStock.Add("1000, 012.34");
-    const std::string missing = TempPath(QStringLiteral("no/such/folder/x.dat")).toStdString();
-    ChooseFileNext(QString::fromStdString(missing));
+    std::string chosen;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        files.selectFile(TempPath(QStringLiteral("no/such/folder/x.dat")));
+        chosen = files.selectedFiles().value(0).toStdString();
+        return true;
+    };
     try {
         form1->SaveDataClick();
         ADD_FAILURE() << "saved";
     } catch (const core::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " を作成できません");
+        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + chosen + " を作成できません");
     }
     try {
         form1->ReadDataClick();
         ADD_FAILURE() << "loaded";
     } catch (const core::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " は開けません");
+        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + chosen + " は開けません");
     }
+    EXPECT_TRUE(chosen.ends_with("no/such/folder/x.dat")) << chosen;
     EXPECT_EQ(form1->DataStock.Text(), "1000, 012.34\r\n");
     EXPECT_TRUE(form1->DataStock.Modified());
 }
