@@ -1,6 +1,6 @@
 // Sampling accuracy with the real 500 ms timer and the system tick clock: a record at "30分"
 // (every tick samples) from the simulated meter, then each sample line's elapsed milliseconds
-// against the 500 ms grid that starts at the first sample, and the drift of their fitted slope.
+// against the 500 ms grid that starts at the first sample, and the drift of their fitted line.
 //   bench_sampling [--seconds N] [benchmark flags]    N: length of the record, default 60
 
 #include <benchmark/benchmark.h>
@@ -27,7 +27,6 @@
 namespace {
 
 constexpr double kGridMs = 500;
-constexpr double kSamplesPerMinute = 60'000 / kGridMs;
 
 // The elapsed milliseconds of the sample lines: lines with a comma, the header (which holds
 // the start mark) left out.
@@ -79,7 +78,8 @@ void Record(TForm1& form1, TForm2& form2, const std::string& port, int seconds) 
 }
 
 // Time: the record. Counters: samples, the largest deviation from the grid (target at most
-// 10 ms), the fitted interval and its drift in ms per minute (target none).
+// 10 ms), the fitted interval, and the drift: how far the fitted line has left the grid by the
+// last sample (target none, that is within the counter's 1 ms).
 void BM_SamplingOnTheGrid(benchmark::State& state, int seconds) {
     meter_sim_test::MeterSimProcess meter({"--wave", "constant:12.34"});
     if (meter.PortName().empty()) {
@@ -102,7 +102,7 @@ void BM_SamplingOnTheGrid(benchmark::State& state, int seconds) {
         state.counters["samples"] = static_cast<double>(elapsed.size());
         state.counters["max_deviation_ms"] = MaxGridDeviation(elapsed);
         state.counters["interval_ms"] = interval;
-        state.counters["drift_ms_per_min"] = (interval - kGridMs) * kSamplesPerMinute;
+        state.counters["drift_ms"] = (interval - kGridMs) * static_cast<double>(elapsed.size() - 1);
     }
 }
 

@@ -26,6 +26,8 @@ namespace {
 
 // 25 minutes of samples, inside the 1800 s span of "30分".
 constexpr int kTicks = 3000;
+// What one tick may take.
+constexpr double kBudgetSeconds = 0.002;
 
 std::size_t HeapInUse() {
     const struct mallinfo2 info = ::mallinfo2();
@@ -34,7 +36,9 @@ std::size_t HeapInUse() {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
 
 struct TickTime {
     double handler;
@@ -82,7 +86,7 @@ private:
 };
 
 // Time: one tick. Counters: its mean and max, the largest times of the handler and of the
-// events after it, the ticks that found a reply, and the heap the
+// events after it, the ticks over the 2 ms budget, the ticks that found a reply, and the heap the
 // run left held (what the port buffered and the log grew by).
 void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments) {
     meter_sim_test::MeterSimProcess meter(meterArguments);
@@ -98,7 +102,7 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
     const int linesBefore = window.LoggedLines();
     const std::size_t heapBefore = HeapInUse();
     double total = 0, longest = 0, longestHandler = 0, longestEvents = 0;
-    int replies = 0;
+    int replies = 0, overBudget = 0;
     for (auto _ : state) {
         const TickTime tick = window.TimedTick();
         state.SetIterationTime(tick.Total());
@@ -107,6 +111,7 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
         longestHandler = std::max(longestHandler, tick.handler);
         longestEvents = std::max(longestEvents, tick.events);
         replies += window.GotReply();
+        overBudget += tick.Total() > kBudgetSeconds;
     }
     if (!window.Recording() || !window.PortOpen() || window.LoggedLines() != linesBefore + kTicks)
         state.SkipWithError("a tick did not sample");
@@ -114,6 +119,7 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
     state.counters["max_ms"] = 1000 * longest;
     state.counters["handler_max_ms"] = 1000 * longestHandler;
     state.counters["events_max_ms"] = 1000 * longestEvents;
+    state.counters["over_2ms"] = overBudget;
     state.counters["replies"] = replies;
     state.counters["heap_growth_kB"] =
         (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / 1024;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -203,6 +204,27 @@ void CheckGeneralLayout(std::string_view text, char separator, double magnitude)
             "scientific notation only outside the fixed range");
 }
 
+// The value the general format must show: the exact value rounded to 18 significant digits by
+// the C library, then to 15 with the 16th digit deciding, as a C-locale text.
+std::string ExpectedGeneralValue(float value) {
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.17e", static_cast<double>(std::fabs(value)));
+    std::string digits = exact[0] + std::string(exact + 2, 17);
+    int exponent = std::atoi(std::strchr(exact, 'e') + 1);
+    const bool roundUp = digits[kGeneralDigits] >= '5';
+    digits.resize(kGeneralDigits);
+    std::size_t i = digits.size();
+    for (; roundUp && i > 0 && digits[i - 1] == '9'; --i)
+        digits[i - 1] = '0';
+    if (roundUp && i > 0) ++digits[i - 1];
+    if (roundUp && i == 0) {
+        digits.insert(0, 1, '1');
+        ++exponent;
+    }
+    return (value < 0 ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "e" +
+           std::to_string(exponent);
+}
+
 void CheckFloatText(std::uint32_t pattern, char separator) {
     const float value = std::bit_cast<float>(pattern);
     const std::string text = core::FloatToStr(value, separator);
@@ -216,6 +238,10 @@ void CheckFloatText(std::uint32_t pattern, char separator) {
     std::string cText = text;
     std::replace(cText.begin(), cText.end(), separator, '.');
     Require(std::strtof(cText.c_str(), nullptr) == value, "the text reads back as the float");
+    // Distinct texts of at most 15 significant digits read as distinct doubles.
+    Require(std::strtod(cText.c_str(), nullptr) ==
+                std::strtod(ExpectedGeneralValue(value).c_str(), nullptr),
+            "the text shows the value rounded to 18, then 15 significant digits");
     Require(static_cast<float>(core::StrToFloat(text, separator)) == value,
             "StrToFloat reads the text back as the float");
     CheckGeneralLayout(text, separator, std::fabs(std::strtod(cText.c_str(), nullptr)));

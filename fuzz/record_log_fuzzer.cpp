@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,9 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr int kMaxSteps = 64;
 const std::string kCapacityMessage = "文字列の大きさが ﾒﾓ の制限を越えました";
 
-// The first input byte chooses a small capacity (top bit set) or, with bit 6, places the
-// fuzzed bytes behind filler so that a read chunk ends (byte & 0x3F) bytes into them.
+// The first input byte chooses a small capacity (top bit set) or, for 0x40 to 0x5F, places the
+// fuzzed bytes behind filler so that a read chunk ends (byte & 0x1F) bytes into them. The
+// filler is kept to an eighth of the inputs: every step is slower on a 64 KiB text.
 struct Setup {
     std::size_t capacity;
     std::size_t padding;
@@ -39,7 +39,7 @@ struct Setup {
 
 Setup ChooseSetup(std::uint8_t byte) {
     if (byte & 0x80) return {byte & 0x7Fu, 0};
-    if (byte & 0x40) return {RecordLog::kCapacity, kReadChunk - (byte & 0x3Fu)};
+    if ((byte & 0xE0) == 0x40) return {RecordLog::kCapacity, kReadChunk - (byte & 0x1Fu)};
     return {RecordLog::kCapacity, 0};
 }
 
@@ -62,30 +62,9 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-char FoldAsciiCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
-}
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAsciiCase(a[i]) != FoldAsciiCase(b[i])) return false;
-    }
-    return true;
-}
-
-int ExpectedIndexOf(std::string_view text, std::string_view wanted) {
-    const auto pieces = fuzz::SplitLines(text);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (EqualFolded(pieces[i].substr(0, RecordLog::kMaxLineRead), wanted)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    std::ifstream(path, std::ios::binary).read(bytes.data(), std::ssize(bytes));
+    return bytes;
 }
 
 // Runs action, which must raise the capacity error exactly when overflows is true.
@@ -145,7 +124,7 @@ public:
             std::size_t capacity)
         : input_(input),
           file_(file),
-          file_bytes_(fileBytes),
+          loaded_text_(fuzz::NormaliseBreaks(fileBytes)),
           log_(capacity),
           model_{capacity, "", false} {}
 
@@ -171,24 +150,26 @@ public:
     }
 
     void Reload() {
-        const std::string expected = fuzz::NormaliseBreaks(file_bytes_);
-        const bool overflows = expected.size() > model_.capacity;
+        const bool overflows = loaded_text_.size() > model_.capacity;
         ExpectCapacityError(overflows, [&] { log_.LoadFromFile(file_.Path()); });
-        if (!overflows) model_ = {model_.capacity, expected, false};
+        if (!overflows) model_ = {model_.capacity, loaded_text_, false};
         Check(log_, model_);
     }
 
 private:
     void Add(const std::string& entry) {
         const bool opens_line = model_.text.empty() || model_.text.ends_with(kCrLf);
-        const std::string expected = opens_line ? model_.text + entry + std::string(kCrLf)
-                                                : model_.text + std::string(kCrLf) + entry;
-        const bool overflows = expected.size() > model_.capacity;
+        const std::string appended =
+            opens_line ? entry + std::string(kCrLf) : std::string(kCrLf) + entry;
+        const bool overflows = model_.text.size() + appended.size() > model_.capacity;
         const int count = log_.Count();
         ExpectCapacityError(overflows, [&] {
             Require(log_.Add(entry) == count, "Add gives the number of the entry's line");
         });
-        if (!overflows) model_ = {model_.capacity, expected, true};
+        if (!overflows) {
+            model_.text += appended;
+            model_.modified = true;
+        }
         Check(log_, model_);
     }
 
@@ -218,7 +199,7 @@ private:
     }
 
     void IndexOf(const std::string& wanted) {
-        Require(log_.IndexOf(wanted) == ExpectedIndexOf(model_.text, wanted),
+        Require(log_.IndexOf(wanted) == fuzz::FirstLineEqualFolded(model_.text, wanted),
                 "IndexOf finds the first line equal ignoring ASCII case");
     }
 
@@ -256,7 +237,7 @@ private:
 
     FuzzedDataProvider& input_;
     const fuzz::MemoryFile& file_;
-    std::string_view file_bytes_;
+    std::string loaded_text_;  // what loading the file must give
     RecordLog log_;
     Model model_;
 };

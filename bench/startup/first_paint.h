@@ -27,6 +27,8 @@ protected:
 }  // namespace detail
 
 // The window owns the watcher.
-inline void ExitOnFirstPaint(QWidget& window) { new detail::FirstPaintExit(window); }
+inline void ExitOnFirstPaint(QWidget& window) {
+    new detail::FirstPaintExit(window);
+}
 
 }  // namespace startup

@@ -129,8 +129,10 @@ public:
     int TimeScaleIndex() const;
 
     const core::Canvas& Chart() const { return canvas_; }
-    QFileDialog& SaveDialog1() const { return *saveDialog_; }
-    QFileDialog& OpenDialog1() const { return *openDialog_; }
+    void ShowYValue(const std::string& text);
+    // The data file dialogs, made at their first use: building them costs start-up time.
+    QFileDialog& SaveDialog1();
+    QFileDialog& OpenDialog1();
 
     // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
     std::function<bool(QDialog&)> ExecDialog;
@@ -145,7 +147,6 @@ private:
     void BuildLayout();
     void BuildPenColor();
     void BuildTimeScale();
-    void BuildFileDialogs();
     void BindHandlers();
     void SetTabOrder();
 
@@ -165,7 +166,6 @@ private:
     std::string RangeText() const;
     std::string MemoText() const;
     char DecimalSeparator() const;
-    void ShowYValue(const std::string& text);
     void RedrawChart();
     bool ConfirmDiscardUnsaved();
 
@@ -175,8 +175,8 @@ private:
     core::Canvas canvas_;
     QButtonGroup* penColorGroup_;
     QButtonGroup* timeScaleGroup_;
-    QFileDialog* saveDialog_;
-    QFileDialog* openDialog_;
+    QFileDialog* saveDialog_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
     // The stop mark written by the pause in force, until a resume, a load or an empty log.
     bool ownPauseMarkPending_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "app/chart_display.h"
 #include "app/recorder.h"
+#include "core/reading.h"
 #include "core/replay.h"
 
 using core::Canvas;
@@ -87,21 +88,34 @@ void TForm1::DrawClick() { ReplayLog(); }
 
 namespace {
 
-// Draws replayed records with the window's own pen colours, conversion and segments.
+// Draws replayed records with the window's pen colours and segments. The range and separator
+// are read once, since nothing else runs during a replay, and Y_Value takes the text of the
+// last converted line once the replay ends, also when a line ends it with an error: laying out
+// the field's text a million times would cost most of a long replay.
 class ChartReplay : public core::ReplayTarget {
 public:
-    explicit ChartReplay(TForm1& form) : form_(form) {}
+    ChartReplay(TForm1& form, std::string range, char separator)
+        : form_(form), range_(std::move(range)), separator_(separator) {}
+    ~ChartReplay() override {
+        if (converted_) form_.ShowYValue(yValue_);
+    }
     void NextRecord() override {
         form_.SetPenColorIndex((form_.PenColorIndex() + 1) % 7);
         form_.ApplyPenColor();
     }
     void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
-        const float value = form_.ReadingToPercent(readingWithLf);
+        const float value = core::ReadingToPercent(readingWithLf, range_, separator_);
+        yValue_ = core::YValueText(value, separator_);
+        converted_ = true;
         form_.PlotSegment(milliseconds / 100, value);
     }
 
 private:
     TForm1& form_;
+    const std::string range_;
+    const char separator_;
+    std::string yValue_;
+    bool converted_ = false;
 };
 
 }  // namespace
@@ -109,7 +123,7 @@ private:
 void TForm1::ReplayLog() {
     LastX = 0;
     LastValue = 0.0f;
-    ChartReplay chart(*this);
+    ChartReplay chart(*this, RangeText(), DecimalSeparator());
     core::ReplayLines(DataStock, chart);
 }
 

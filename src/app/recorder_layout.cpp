@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <QTimer>
 
 #include "app/chart_display.h"
+#include "app/close_glyph.h"
 #include "app/error_report.h"
 #include "app/placement.h"
 #include "app/recorder.h"
@@ -55,7 +55,6 @@ TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidg
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     };
     BuildLayout();
-    BuildFileDialogs();
     BindHandlers();
     SetTabOrder();
     app::RunGuarded([this] { FormCreate(); });
@@ -111,7 +110,7 @@ void TForm1::BuildLayout() {
     NewRecord = AddButton(this, "NewRecord", QStringLiteral("新規画面"), {552, 368, 73, 25});
     SetRs = AddButton(this, "SetRs", QStringLiteral("SetRS232C"), {552, 396, 73, 25});
     BitBtn1 = AddButton(this, "BitBtn1", QStringLiteral("終了(&C)"), {552, 424, 73, 25});
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(app::CloseGlyph());
 }
 
 void TForm1::BuildPenColor() {
@@ -132,32 +131,6 @@ void TForm1::BuildTimeScale() {
                               QStringLiteral("２時間"), QStringLiteral("10時間"),
                               QStringLiteral("24時間")});
     timeScaleGroup_->button(1)->setChecked(true);
-}
-
-void TForm1::BuildFileDialogs() {
-    saveDialog_ = new QFileDialog(this);
-    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
-    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
-    saveDialog_->setFileMode(QFileDialog::AnyFile);
-    openDialog_ = new QFileDialog(this);
-    openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
-    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    openDialog_->setFileMode(QFileDialog::AnyFile);
-    for (QFileDialog* dialog : {saveDialog_, openDialog_}) {
-        // The labels carry their own pattern text; the pattern in force follows it.
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setOption(QFileDialog::HideNameFilterDetails);
-        dialog->setOption(QFileDialog::DontConfirmOverwrite);
-        dialog->setDefaultSuffix(QStringLiteral("dat"));
-        dialog->selectFile(QStringLiteral("*.dat"));
-    }
-    saveDialog_->setNameFilters({QStringLiteral("テキストデータ(*.dat) (*.dat)"),
-                                 QStringLiteral("テキスト(*.txt) (*.txt)"),
-                                 QStringLiteral("すべて(*.*) (*)")});
-    // The open dialog's patterns "*.da" and "*.tx" match the extensions they begin.
-    openDialog_->setNameFilters({QStringLiteral("テキストデータ(*.dat) (*.da*)"),
-                                 QStringLiteral("テキスト(*.txt) (*.tx*)"),
-                                 QStringLiteral("すべて(*.*) (*)")});
 }
 
 void TForm1::BindHandlers() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/close_glyph.h"
 #include "app/error_report.h"
 #include "app/placement.h"
 #include "app/window_font.h"
@@ -90,7 +91,7 @@ void TForm2::BuildLayout() {
     Label1 = AddLabel(p, "Label1", "まだ使えん", {316, 236, 57, 12});
     Save_Cond = AddButton(p, "Save_Cond", "Save Cond.", {316, 252, 75, 25});
     BitBtn1 = AddButton(p, "BitBtn1", "設定", {424, 304, 75, 25});
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(app::CloseGlyph());
     portNames_ = new QCompleter(new QStringListModel(this), this);
     portNames_->setCaseSensitivity(Qt::CaseInsensitive);
     PortName->setCompleter(portNames_);

@@ -143,8 +143,10 @@ void RoundToGeneral(DecimalDigits& value) {
 
 std::string FixedText(const DecimalDigits& value, char decimalSeparator) {
     if (value.exponent < 0) {
-        return "0" + std::string(1, decimalSeparator) +
-               std::string(static_cast<std::size_t>(-value.exponent - 1), '0') + value.digits;
+        std::string text = "0";
+        text += decimalSeparator;
+        text.append(static_cast<std::size_t>(-value.exponent - 1), '0');
+        return text.append(value.digits);
     }
     const std::size_t whole = static_cast<std::size_t>(value.exponent) + 1;
     if (value.digits.size() <= whole) {

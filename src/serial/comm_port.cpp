@@ -14,6 +14,16 @@ bool LineLost(QSerialPort::SerialPortError error) {
            error == QSerialPort::WriteError;
 }
 
+// What a serial driver holds between reads. Qt's own buffer has no limit, so a meter that
+// sends faster than the ticks read would grow it without end; beyond this the oldest bytes go,
+// and a read stays near what the meter sent last.
+constexpr qint64 kDriverQueueBytes = 4096;
+
+void KeepDriverQueue(QSerialPort& port) {
+    const qint64 excess = port.bytesAvailable() - kDriverQueueBytes;
+    if (excess > 0) port.skip(excess);
+}
+
 std::unique_ptr<QSerialPort> OpenExclusive(const QString& name) {
     auto port = std::make_unique<QSerialPort>(name);
     if (name.toUtf8().size() > CommPort::kMaxNameBytes || !port->open(QIODevice::ReadWrite))
@@ -23,6 +33,8 @@ std::unique_ptr<QSerialPort> OpenExclusive(const QString& name) {
                      [raw = port.get()](QSerialPort::SerialPortError error) {
                          if (LineLost(error)) raw->close();
                      });
+    QObject::connect(port.get(), &QSerialPort::readyRead, port.get(),
+                     [raw = port.get()] { KeepDriverQueue(*raw); });
     return port;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <functional>
 #include <string>
 
@@ -241,5 +242,29 @@ INSTANTIATE_TEST_SUITE_P(Steps, LostLineTest,
                                                             return port.Read(received, 100);
                                                         }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A meter that sends faster than the ticks read fills no more than a driver's queue: the
+// oldest bytes go and the newest are read.
+TEST(CommPortQueue, AFloodKeepsOnlyTheNewestDriverQueueFull) {
+    PtyPair meter;
+    CommPort port;
+    ASSERT_TRUE(port.Open(QString::fromStdString(meter.Name())));
+    std::string sent;
+    for (int i = 0; i < 2000; ++i) sent += "DC 012.34 mV \r" + std::to_string(i % 10);
+    for (std::size_t at = 0; at < sent.size(); at += 1000) {
+        meter.Send(sent.substr(at, 1000));
+        QTest::qWait(5);
+    }
+    QTest::qWait(100);
+    QByteArray all, received;
+    while (port.Read(received, 100) && !received.isEmpty()) all += received;
+    EXPECT_LE(all.size(), 4096);
+    EXPECT_GT(all.size(), 0);
+    EXPECT_TRUE(sent.ends_with(all.toStdString()));
+}
 
 }  // namespace
