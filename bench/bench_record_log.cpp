@@ -41,7 +41,7 @@ std::vector<std::string> SampleLines(int count) {
 
 // A folder holding about 100 MB of sample lines ended by LF alone, removed at exit.
 class LfSampleFile {
-  public:
+public:
     LfSampleFile() {
         std::string pattern = (fs::temp_directory_path() / "bench_record_log.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -57,7 +57,7 @@ class LfSampleFile {
     std::string Path() const { return (folder_ / "samples.dat").string(); }
     std::string CopyPath() const { return (folder_ / "samples_copy.dat").string(); }
 
-  private:
+private:
     fs::path folder_;
 };
 

@@ -27,7 +27,8 @@ void ChartDisplay::mousePressEvent(QMouseEvent* event) {
 
 // A click is a press and a release of the left button over the chart.
 void ChartDisplay::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
     pressed_ = false;
     if (click) emit clicked();
 }

@@ -2,13 +2,13 @@
 // Controls placed in pixels, as both windows lay them out, named so tests find them.
 
 #include <QLabel>
-#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 namespace app {
 

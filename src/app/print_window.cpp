@@ -24,8 +24,8 @@ QSize PrintedSize(QSize image, int screenDpiX, int screenDpiY, int printerDpiX, 
 void PrintImage(QPrinter& printer, const QImage& image, int screenDpiX, int screenDpiY) {
     QPainter painter;
     if (!painter.begin(&printer)) throw core::Error("印刷を開始できません");
-    const QSize size = PrintedSize(image.size(), screenDpiX, screenDpiY,
-                                   printer.logicalDpiX(), printer.logicalDpiY());
+    const QSize size = PrintedSize(image.size(), screenDpiX, screenDpiY, printer.logicalDpiX(),
+                                   printer.logicalDpiY());
     painter.drawImage(QRect(QPoint(0, 0), size), image);
     if (!painter.end()) throw core::Error("印刷できませんでした");
 }

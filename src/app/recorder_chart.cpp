@@ -17,9 +17,8 @@ using core::Canvas;
 namespace {
 
 constexpr std::array<core::Color, 7> kPenColors = {
-    core::Rgb(0, 0, 0),     core::Rgb(255, 0, 0),   core::Rgb(0, 128, 0),
-    core::Rgb(255, 255, 0), core::Rgb(0, 0, 255),   core::Rgb(128, 0, 128),
-    core::Rgb(0, 255, 255),
+    core::Rgb(0, 0, 0),   core::Rgb(255, 0, 0),   core::Rgb(0, 128, 0),   core::Rgb(255, 255, 0),
+    core::Rgb(0, 0, 255), core::Rgb(128, 0, 128), core::Rgb(0, 255, 255),
 };
 constexpr core::Color kWhite = core::Rgb(255, 255, 255);
 constexpr core::Color kBlack = core::Rgb(0, 0, 0);
@@ -67,7 +66,9 @@ void TForm1::PlotSegment(std::int32_t x, float value) {
     RedrawChart();
 }
 
-void TForm1::RedrawChart() { Display->update(); }
+void TForm1::RedrawChart() {
+    Display->update();
+}
 
 void TForm1::ApplyPenColor() {
     const int index = PenColorIndex();
@@ -75,16 +76,22 @@ void TForm1::ApplyPenColor() {
         canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(index)]);
 }
 
-void TForm1::PenColorClick() { ApplyPenColor(); }
+void TForm1::PenColorClick() {
+    ApplyPenColor();
+}
 
-int TForm1::PenColorIndex() const { return penColorGroup_->checkedId(); }
+int TForm1::PenColorIndex() const {
+    return penColorGroup_->checkedId();
+}
 
 void TForm1::SetPenColorIndex(int index) {
     QAbstractButton* button = penColorGroup_->button(index);
     if (button) button->setChecked(true);
 }
 
-void TForm1::DrawClick() { ReplayLog(); }
+void TForm1::DrawClick() {
+    ReplayLog();
+}
 
 namespace {
 
@@ -127,4 +134,6 @@ void TForm1::ReplayLog() {
     core::ReplayLines(DataStock, chart);
 }
 
-bool TForm1::HasNonNumeric(const std::string& text) { return core::HasNonNumeric(text); }
+bool TForm1::HasNonNumeric(const std::string& text) {
+    return core::HasNonNumeric(text);
+}

@@ -122,7 +122,9 @@ void TForm1::NewRecordClick() {
     LastValue = 0.0f;
 }
 
-void TForm1::OverWriteClick() { Multi = OverWrite->isChecked() ? "1" : "0"; }
+void TForm1::OverWriteClick() {
+    Multi = OverWrite->isChecked() ? "1" : "0";
+}
 
 void TForm1::TimeScaleClick() {
     if (Mesure != "0") {
@@ -152,12 +154,13 @@ void TForm1::ShowSpanInForce() {
     }
 }
 
-int TForm1::TimeScaleIndex() const { return timeScaleGroup_->checkedId(); }
+int TForm1::TimeScaleIndex() const {
+    return timeScaleGroup_->checkedId();
+}
 
 std::string TForm1::RecordHeader(bool overwriteOn) const {
-    return MemoText() + (overwriteOn ? "\nX_Axsis_Full(sec):" : "\nX_Axsis_Full(sec)") +
-           TimeFull + "\n" + NowTime->text().toStdString() + "\nDMM_Y_Axsis_Range:" +
-           RangeText() + "mV\n\n@";
+    return MemoText() + (overwriteOn ? "\nX_Axsis_Full(sec):" : "\nX_Axsis_Full(sec)") + TimeFull +
+           "\n" + NowTime->text().toStdString() + "\nDMM_Y_Axsis_Range:" + RangeText() + "mV\n\n@";
 }
 
 // The notes as the log keeps them: lines joined by CR LF.

@@ -36,20 +36,20 @@ QString ChooseFile(QFileDialog& dialog, const std::function<bool(QDialog&)>& exe
 
 QFileDialog& TForm1::SaveDialog1() {
     if (!saveDialog_)
-        saveDialog_ = MakeDataFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave,
-                                         {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
-                                          QStringLiteral("テキスト(*.txt) (*.txt)"),
-                                          QStringLiteral("すべて(*.*) (*)")});
+        saveDialog_ = MakeDataFileDialog(
+            this, "SaveDialog1", QFileDialog::AcceptSave,
+            {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
+             QStringLiteral("テキスト(*.txt) (*.txt)"), QStringLiteral("すべて(*.*) (*)")});
     return *saveDialog_;
 }
 
 // The open dialog's patterns "*.da" and "*.tx" match the extensions they begin.
 QFileDialog& TForm1::OpenDialog1() {
     if (!openDialog_)
-        openDialog_ = MakeDataFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen,
-                                         {QStringLiteral("テキストデータ(*.dat) (*.da*)"),
-                                          QStringLiteral("テキスト(*.txt) (*.tx*)"),
-                                          QStringLiteral("すべて(*.*) (*)")});
+        openDialog_ = MakeDataFileDialog(
+            this, "OpenDialog1", QFileDialog::AcceptOpen,
+            {QStringLiteral("テキストデータ(*.dat) (*.da*)"),
+             QStringLiteral("テキスト(*.txt) (*.tx*)"), QStringLiteral("すべて(*.*) (*)")});
     return *openDialog_;
 }
 

@@ -49,10 +49,10 @@ TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidg
     : QWidget(parent), form2_(form2), clock_(clock), beeper_(beeper) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     AskDiscardUnsaved = [this] {
-        return QMessageBox::warning(
-            this, QStringLiteral("record"),
-            QStringLiteral("保存していない記録があります。\n保存しますか?"),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        return QMessageBox::warning(this, QStringLiteral("record"),
+                                    QStringLiteral("保存していない記録があります。\n保存しますか?"),
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                    QMessageBox::Save);
     };
     BuildLayout();
     BindHandlers();
@@ -116,20 +116,19 @@ void TForm1::BuildLayout() {
 void TForm1::BuildPenColor() {
     PenColor = Place(new QGroupBox(this), "PenColor", {576, 56, 49, 177});
     PenColor->setTitle(QStringLiteral("描画色"));
-    penColorGroup_ = FillGroup(PenColor, {QStringLiteral("黒"), QStringLiteral("赤"),
-                                          QStringLiteral("緑"), QStringLiteral("黄"),
-                                          QStringLiteral("青"), QStringLiteral("紫"),
-                                          QStringLiteral("藍")});
+    penColorGroup_ =
+        FillGroup(PenColor, {QStringLiteral("黒"), QStringLiteral("赤"), QStringLiteral("緑"),
+                             QStringLiteral("黄"), QStringLiteral("青"), QStringLiteral("紫"),
+                             QStringLiteral("藍")});
     penColorGroup_->button(0)->setChecked(true);
 }
 
 void TForm1::BuildTimeScale() {
     TimeScale = Place(new QGroupBox(this), "TimeScale", {556, 236, 65, 129});
     TimeScale->setTitle(QStringLiteral("時間幅"));
-    timeScaleGroup_ =
-        FillGroup(TimeScale, {QStringLiteral("30分"), QStringLiteral("１時間"),
-                              QStringLiteral("２時間"), QStringLiteral("10時間"),
-                              QStringLiteral("24時間")});
+    timeScaleGroup_ = FillGroup(
+        TimeScale, {QStringLiteral("30分"), QStringLiteral("１時間"), QStringLiteral("２時間"),
+                    QStringLiteral("10時間"), QStringLiteral("24時間")});
     timeScaleGroup_->button(1)->setChecked(true);
 }
 
@@ -161,9 +160,8 @@ void TForm1::BindHandlers() {
 
 void TForm1::SetTabOrder() {
     const QList<QWidget*> order = {
-        BitBtn1,  NowTime,  NewRecord,   StartRecord, Y_Value, Memo1, OverWrite, PenColor,
-        TimeScale, SaveData, ReadData,   Indicater,   PrintWindow, SetRs, Range, PastTime2,
-        Draw};
+        BitBtn1,  NowTime,  NewRecord, StartRecord, Y_Value, Memo1, OverWrite, PenColor, TimeScale,
+        SaveData, ReadData, Indicater, PrintWindow, SetRs,   Range, PastTime2, Draw};
     QList<QWidget*> chain;
     for (QWidget* w : order) {
         auto* group = w == PenColor ? penColorGroup_ : w == TimeScale ? timeScaleGroup_ : nullptr;
@@ -171,9 +169,11 @@ void TForm1::SetTabOrder() {
             chain.append(w);
             continue;
         }
-        for (QAbstractButton* button : group->buttons()) chain.append(button);
+        for (QAbstractButton* button : group->buttons())
+            chain.append(button);
     }
-    for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (qobject_cast<QAbstractButton*>(w)) w->installEventFilter(this);
     }

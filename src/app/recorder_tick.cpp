@@ -74,7 +74,9 @@ std::string TForm1::FormatElapsed() const {
     return IntToStr(s / 3600) + ":" + IntToStr((s / 60) % 60) + ":" + IntToStr(s % 60);
 }
 
-void TForm1::ToggleIndicator() { Indicater->setChecked(!Indicater->isChecked()); }
+void TForm1::ToggleIndicator() {
+    Indicater->setChecked(!Indicater->isChecked());
+}
 
 float TForm1::QueryMeter() {
     form2_.SendCommand();
@@ -86,9 +88,13 @@ float TForm1::QueryMeter() {
     return percent;
 }
 
-void TForm1::OpenPort() { form2_.OpenComm(); }
+void TForm1::OpenPort() {
+    form2_.OpenComm();
+}
 
-void TForm1::ClosePort() { form2_.CloseComm(); }
+void TForm1::ClosePort() {
+    form2_.CloseComm();
+}
 
 float TForm1::ReadingToPercent(std::string reading) {
     const char separator = DecimalSeparator();
@@ -97,9 +103,13 @@ float TForm1::ReadingToPercent(std::string reading) {
     return percent;
 }
 
-void TForm1::ShowYValue(const std::string& text) { Y_Value->setText(QString::fromStdString(text)); }
+void TForm1::ShowYValue(const std::string& text) {
+    Y_Value->setText(QString::fromStdString(text));
+}
 
-std::string TForm1::RangeText() const { return Range->text().toStdString(); }
+std::string TForm1::RangeText() const {
+    return Range->text().toStdString();
+}
 
 // The regional decimal separator; "." where the locale's is not a single byte.
 char TForm1::DecimalSeparator() const {

@@ -2,14 +2,14 @@
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QSerialPortInfo>
-#include <QStringListModel>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSerialPortInfo>
 #include <QShowEvent>
+#include <QStringListModel>
 #include <QStyle>
 #include <array>
 #include <cstdint>
@@ -100,7 +100,8 @@ void TForm2::BuildLayout() {
 // The ports present now, by the names the field takes ("ttyUSB0"); any text may still be typed.
 void TForm2::OfferPresentPorts() {
     QStringList names;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) names << port.portName();
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names << port.portName();
     static_cast<QStringListModel*>(portNames_->model())->setStringList(names);
 }
 

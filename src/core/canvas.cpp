@@ -52,7 +52,7 @@ Wide CeilDiv(Wide numerator, Wide positive_denominator) {
 // axes). Since both coordinates move monotonically with i, the steps inside the surface form
 // one interval, found from the line equation, and the walk starts its error term right there.
 class LineWalk {
-  public:
+public:
     LineWalk(Axis x, Axis y)
         : x_major_(x.length >= y.length), major_(x_major_ ? x : y), minor_(x_major_ ? y : x) {}
 
@@ -85,7 +85,7 @@ class LineWalk {
         }
     }
 
-  private:
+private:
     // The first step whose minor offset is at least k, kept within 0..n (n when none is).
     std::int64_t FirstStepReaching(std::int64_t k) const {
         const Wide n = major_.length;

@@ -15,7 +15,7 @@ constexpr Color Rgb(int r, int g, int b) {
 }
 
 class Canvas {
-  public:
+public:
     static constexpr int kWidth = 540, kHeight = 396;
 
     // Dot: the pixels of a line alternate pen colour and brush colour, one each, starting with
@@ -50,7 +50,7 @@ class Canvas {
     // Row-major kWidth * kHeight words 0xFFRRGGBB: a QImage::Format_RGB32 buffer as it is.
     const std::uint32_t* Bits() const { return bits_.data(); }
 
-  private:
+private:
     void Paint(std::int64_t x, std::int64_t y, Color color);
     void PaintRow(std::int64_t y, std::int64_t from, std::int64_t to, Color color);
 

@@ -69,7 +69,7 @@ void GrowToHold(Buffer& buffer, std::size_t needed) {
 // Finds the line breaks of bytes given in chunks: CR LF, a lone CR and a lone LF are one break
 // each. A CR that ends a chunk waits for the next chunk to show whether an LF follows it.
 class BreakScanner {
-  public:
+public:
     // Calls sink.Bytes(data, size) for every run between breaks and sink.Break() for every
     // break, in order.
     template <class Sink>
@@ -104,7 +104,7 @@ class BreakScanner {
         pending_cr_ = false;
     }
 
-  private:
+private:
     static const char* Find(const char* p, const char* end, char c) {
         const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
         return found ? static_cast<const char*>(found) : end;
@@ -128,7 +128,7 @@ struct Measure {
 // Writes the normalised text into a text sized by Measure and indexes its lines. Should the
 // file hold more than was measured, writing stops and the text is not Complete.
 class Writer {
-  public:
+public:
     Writer(std::string& text, std::vector<std::uint32_t>& starts)
         : begin_(text.data()), out_(begin_), end_(begin_ + text.size()), starts_(starts) {
         if (!text.empty()) starts_.push_back(0);
@@ -141,7 +141,7 @@ class Writer {
     }
     bool Complete() const { return !overflow_ && out_ == end_; }
 
-  private:
+private:
     void Put(const char* data, std::size_t count) {
         if (overflow_ || count > static_cast<std::size_t>(end_ - out_)) {
             overflow_ = true;
@@ -159,7 +159,7 @@ class Writer {
 };
 
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -171,7 +171,7 @@ class FileDescriptor {
     // Closes now, so that a failing close can be told apart; true when it succeeded.
     bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
-  private:
+private:
     int fd_;
 };
 
@@ -221,7 +221,7 @@ SaveTarget ResolveTarget(const std::string& path) {
 
 // A new file beside the target, removed again unless it has been renamed over the target.
 class TempFile {
-  public:
+public:
     // shown_path is the name the user gave, for the error message.
     TempFile(const std::string& target, const std::string& shown_path)
         : name_(target + ".XXXXXX"), file_(::mkostemp(name_.data(), O_CLOEXEC)) {
@@ -250,7 +250,7 @@ class TempFile {
         renamed_ = true;
     }
 
-  private:
+private:
     std::string name_;
     FileDescriptor file_;
     bool renamed_ = false;

@@ -12,7 +12,7 @@
 namespace core {
 
 class RecordLog {
-  public:
+public:
     static constexpr std::size_t kCapacity = 900'000'000;  // bytes
     static constexpr std::size_t kMaxLineRead = 4096;      // bytes given by Strings
 
@@ -63,7 +63,7 @@ class RecordLog {
     bool Modified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
 
-  private:
+private:
     std::string_view Line(int index) const;
     void IndexBreaksFrom(std::size_t offset);
 

@@ -15,7 +15,9 @@ constexpr Ticks TickAdd(Ticks a, Ticks b) {
 constexpr Ticks TickSub(Ticks a, Ticks b) {
     return static_cast<Ticks>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
-constexpr Ticks TicksFromCounter(std::uint32_t counter) { return static_cast<Ticks>(counter); }
+constexpr Ticks TicksFromCounter(std::uint32_t counter) {
+    return static_cast<Ticks>(counter);
+}
 
 class TickClock {
 public:

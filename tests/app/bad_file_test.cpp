@@ -22,7 +22,8 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     std::mt19937 generator(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     std::string bytes(size, '\0');
-    for (char& b : bytes) b = static_cast<char>(byte(generator));
+    for (char& b : bytes)
+        b = static_cast<char>(byte(generator));
     return bytes;
 }
 
@@ -64,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OnlyLineFeeds", std::string(100'000, '\n'), 100'000},
         BadFile{"InvalidUtf8", SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"), 5},
         BadFile{"ShiftJisBytes", SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"), 6},
-        BadFile{"NulInTheMiddle", SampleRecordWith(std::string("12\0" "34", 5)), 3}),
+        BadFile{"NulInTheMiddle",
+                SampleRecordWith(std::string("12\0"
+                                             "34",
+                                             5)),
+                3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecorderTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {

@@ -71,7 +71,8 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     UseMeter(*meter);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
-    for (int i = 0; i < 30 && meter->Running(); ++i) RecordTicks(1, 200);
+    for (int i = 0; i < 30 && meter->Running(); ++i)
+        RecordTicks(1, 200);
     ASSERT_FALSE(meter->Running());
     const int linesBefore = form1->DataStock.Count();
     const double cpuBefore = ProcessCpuSeconds();
@@ -114,15 +115,14 @@ TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
     ExpectWellFormedLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, MeterFaults,
-    ::testing::Values(FaultCase{"Garbage", {"--fault", "garbage"}},
-                      FaultCase{"NulBytes", {"--fault", "nul"}},
-                      FaultCase{"Flood", {"--fault", "flood", "--baud", "0"}},
-                      FaultCase{"PartialReplies", {"--fault", "partial"}},
-                      FaultCase{"SplitAcrossReads", {"--baud", "300"}},
-                      FaultCase{"NoAnswer", {"--fault", "silent"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, MeterFaults,
+                         ::testing::Values(FaultCase{"Garbage", {"--fault", "garbage"}},
+                                           FaultCase{"NulBytes", {"--fault", "nul"}},
+                                           FaultCase{"Flood", {"--fault", "flood", "--baud", "0"}},
+                                           FaultCase{"PartialReplies", {"--fault", "partial"}},
+                                           FaultCase{"SplitAcrossReads", {"--baud", "300"}},
+                                           FaultCase{"NoAnswer", {"--fault", "silent"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     const MeterProcess meter({QStringLiteral("--fault"), QStringLiteral("silent")});
@@ -130,7 +130,8 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(4);
-    for (const std::string& reading : Readings()) EXPECT_EQ(reading, "");
+    for (const std::string& reading : Readings())
+        EXPECT_EQ(reading, "");
     EXPECT_EQ(form1->LastValue, 0.0f);
 }
 

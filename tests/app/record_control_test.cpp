@@ -92,9 +92,9 @@ TEST_F(RecorderTest, ResumeKeepsAnEarlierRecordsStopMark) {
 TEST_F(RecorderTest, ResumeAfterALoadDeletesNothing) {
     form1->OverWrite->click();
     form1->StartRecordClick();
-    form1->StartRecordClick();  // pause
+    form1->StartRecordClick();   // pause
     LoadLog("header\r\n$\r\n");  // ends in a "$" that is not this pause's mark
-    form1->StartRecordClick();     // resume
+    form1->StartRecordClick();   // resume
     EXPECT_EQ(form1->DataStock.Text(), "header\r\n$\r\n");
 }
 
@@ -120,7 +120,7 @@ TEST_F(RecorderTest, TimeSpanChosenWhileRecordingStopsSamplingAndKeepsTheSpanInF
     EXPECT_EQ(meter.Receive(), "DD");
 
     form1->StartRecordClick();  // stop
-    ChooseTimeSpan(0);  // idle: applies
+    ChooseTimeSpan(0);          // idle: applies
     EXPECT_EQ(form1->TimeFull, "1800");
     EXPECT_EQ(form1->TimeScaleIndex(), 0);
 }

@@ -5,11 +5,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
@@ -80,7 +80,8 @@ protected:
 
     int CountLines(const std::string& line) const {
         int n = 0;
-        for (int i = 0; i < form1->DataStock.Count(); ++i) n += form1->DataStock.Strings(i) == line;
+        for (int i = 0; i < form1->DataStock.Count(); ++i)
+            n += form1->DataStock.Strings(i) == line;
         return n;
     }
 

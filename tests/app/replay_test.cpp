@@ -14,7 +14,8 @@ using testing_support::RecorderTest;
 
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
-    for (const char* line : lines) text += std::string(line) + "\r\n";
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
     return text;
 }
 
@@ -115,7 +116,8 @@ TEST_F(RecorderTest, EightRecordsCycleThroughTheColours) {
                                    core::Rgb(0, 0, 255),   core::Rgb(128, 0, 128),
                                    core::Rgb(0, 255, 255), core::Rgb(0, 0, 0),
                                    core::Rgb(255, 0, 0),   core::Rgb(0, 128, 0)};
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(form1->Chart().Pixel(10 * k + 5, 180), colours[k]) << k;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(form1->Chart().Pixel(10 * k + 5, 180), colours[k]) << k;
     EXPECT_EQ(form1->PenColorIndex(), 2);
 }
 
@@ -129,11 +131,16 @@ TEST_F(RecorderTest, ReplayUsesTheDivisorOfTheSpanSelectedNow) {
 
 TEST(HasNonNumeric, LooksAtEveryCharacterButTheLast) {
     const std::pair<const char*, bool> cases[] = {
-        {"", false},          {"x", false},         {"12,3 4.5-6", false},
-        {"1000, 1.234V", false}, {"1000,+1.2345", true}, {"A000,1", true},
+        {"", false},
+        {"x", false},
+        {"12,3 4.5-6", false},
+        {"1000, 1.234V", false},
+        {"1000,+1.2345", true},
+        {"A000,1", true},
         {"12\xE3\x81\x82", true},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(TForm1::HasNonNumeric(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TForm1::HasNonNumeric(text), expected) << text;
 }
 
 }  // namespace

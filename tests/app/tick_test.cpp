@@ -1,8 +1,8 @@
 // The sampling tick on a settable tick count: no real waiting.
 
 #include <QLineEdit>
-#include <QTest>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/error.h"
 #include "recorder_fixture.h"
@@ -21,9 +21,18 @@ struct FieldSnapshot {
 };
 
 FieldSnapshot Snapshot(const TForm1& f) {
-    return {f.PastTime,  f.PastTicks,          f.InitTicks,          f.IdleTicks,
-            f.Interval,  f.Mesure,             f.VoltageValue,       f.DataStock.Text(),
-            f.PastTime2->text(), f.Y_Value->text(), f.Indicater->isChecked(), f.LastX,
+    return {f.PastTime,
+            f.PastTicks,
+            f.InitTicks,
+            f.IdleTicks,
+            f.Interval,
+            f.Mesure,
+            f.VoltageValue,
+            f.DataStock.Text(),
+            f.PastTime2->text(),
+            f.Y_Value->text(),
+            f.Indicater->isChecked(),
+            f.LastX,
             f.LastValue};
 }
 
@@ -39,7 +48,8 @@ TEST_F(RecorderTest, IdleAndPausedTicksRenewOnlyTheTimeOfDay) {
     TickAfter(500);
     form1->StartRecordClick();  // pause
     const FieldSnapshot paused = Snapshot(*form1);
-    for (int i = 0; i < 5; ++i) TickAfter(500);
+    for (int i = 0; i < 5; ++i)
+        TickAfter(500);
     EXPECT_EQ(Snapshot(*form1), paused);
     EXPECT_EQ(beeper.beeps, 0);
 }
@@ -73,9 +83,8 @@ TEST_P(SamplingPattern, SamplesBeepsAndFlipsFollowTheTimeSpan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeSpans, SamplingPattern,
-                         ::testing::Values(SpanPattern{0, 1}, SpanPattern{1, 2},
-                                           SpanPattern{2, 4}, SpanPattern{3, 20},
-                                           SpanPattern{4, 24}));
+                         ::testing::Values(SpanPattern{0, 1}, SpanPattern{1, 2}, SpanPattern{2, 4},
+                                           SpanPattern{3, 20}, SpanPattern{4, 24}));
 
 TEST_F(RecorderTest, FirstSampleComesOnTheFirstTickAfterAStart) {
     form1->StartRecordClick();

@@ -79,9 +79,11 @@ TEST_F(RecorderTest, EveryControlHasItsPlaceSizeAndCaption) {
         EXPECT_EQ(TextOf(w), QString::fromUtf8(row.text)) << row.name;
     }
     const QStringList penItems = {"黒", "赤", "緑", "黄", "青", "紫", "藍"};
-    for (int i = 0; i < penItems.size(); ++i) EXPECT_EQ(RadioIn(form1->PenColor, i)->text(), penItems[i]);
+    for (int i = 0; i < penItems.size(); ++i)
+        EXPECT_EQ(RadioIn(form1->PenColor, i)->text(), penItems[i]);
     const QStringList spanItems = {"30分", "１時間", "２時間", "10時間", "24時間"};
-    for (int i = 0; i < spanItems.size(); ++i) EXPECT_EQ(RadioIn(form1->TimeScale, i)->text(), spanItems[i]);
+    for (int i = 0; i < spanItems.size(); ++i)
+        EXPECT_EQ(RadioIn(form1->TimeScale, i)->text(), spanItems[i]);
     EXPECT_EQ(form1->PenColorIndex(), 0);
     EXPECT_EQ(form1->TimeScaleIndex(), 1);
     EXPECT_TRUE(form1->OverWrite->isChecked());
@@ -114,10 +116,10 @@ QString GroupName(QWidget* w) {
 }
 
 TEST_F(RecorderTest, TabOrderRunsAsLaidOut) {
-    const QStringList expected = {"BitBtn1",  "NowTime",  "NewRecord", "StartRecord", "Y_Value",
-                                  "Memo1",    "OverWrite", "PenColor", "TimeScale",  "SaveData",
-                                  "ReadData", "Indicater", "PrintWindow", "SetRs",   "Range",
-                                  "PastTime2", "Draw"};
+    const QStringList expected = {
+        "BitBtn1",     "NowTime",  "NewRecord", "StartRecord", "Y_Value",  "Memo1",
+        "OverWrite",   "PenColor", "TimeScale", "SaveData",    "ReadData", "Indicater",
+        "PrintWindow", "SetRs",    "Range",     "PastTime2",   "Draw"};
     QStringList order;
     QWidget* w = form1->BitBtn1;
     do {
@@ -275,8 +277,13 @@ TEST(PrintImage, APrinterThatCannotStartIsReported) {
 
 TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"abc", "abc."},   {"abc.", "abc."},     {"ends)", "ends)"}, {"ends!", "ends!"},
-        {"'' は数値ではありません", "'' は数値ではありません."}, {"", ""}, {"x/", "x/."},
+        {"abc", "abc."},
+        {"abc.", "abc."},
+        {"ends)", "ends)"},
+        {"ends!", "ends!"},
+        {"'' は数値ではありません", "'' は数値ではありません."},
+        {"", ""},
+        {"x/", "x/."},
         {"x-", "x-"},
     };
     for (const auto& [message, shown] : cases)

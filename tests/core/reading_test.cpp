@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ReadingFailure, testing::ValuesIn(kFailureCases
 
 // A reply or range made of random bytes, or of the characters a meter and a user type.
 class RandomTexts {
-  public:
+public:
     std::string Reply() {
         return Pick(3) == 0 ? Bytes(Pick(40)) : FromAlphabet(" +-.0123456789\r\n", Pick(18));
     }
@@ -175,7 +175,7 @@ class RandomTexts {
         }
     }
 
-  private:
+private:
     std::size_t Pick(std::size_t bound) { return random_() % bound; }
 
     std::string Bytes(std::size_t length) {

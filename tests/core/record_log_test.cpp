@@ -28,7 +28,7 @@ const std::string kCapacityMessage = "文字列の大きさが ﾒﾓ の制限�
 
 // A folder of its own for each test, removed with everything in it.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "record_log_test.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -47,7 +47,7 @@ class TempDir {
         return names;
     }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -96,7 +96,7 @@ std::string NormalisedByDefinition(std::string_view bytes) {
 }
 
 class RecordLogTest : public testing::Test {
-  protected:
+protected:
     // A log holding exactly text; text with no lone CR or LF loads as it is.
     RecordLog Holding(std::string_view text) {
         RecordLog log;
@@ -426,7 +426,7 @@ TEST_F(RecordLogTest, SaveToAPlaceThatCannotHoldTheFileNamesIt) {
 
 // Lowers the file size limit so that writes past it fail with EFBIG instead of a signal.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -441,7 +441,7 @@ class FileSizeLimit {
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-  private:
+private:
     rlimit saved_{};
     void (*old_handler_)(int);
 };

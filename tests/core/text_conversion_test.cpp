@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneralFormat, testing::ValuesIn(kGeneralCases)
 // Reference for the general format, built from the float's exact value with plain
 // big-number arithmetic on decimal limbs.
 class ExactDecimal {
-  public:
+public:
     // A finite float is m * 2^e with integer m; for e < 0 that is m * 5^-e / 10^-e.
     explicit ExactDecimal(float value) {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
@@ -253,7 +253,7 @@ class ExactDecimal {
     // Power of ten of the first digit.
     int Exponent() const { return static_cast<int>(digits_.size()) - 1 - pointShift_; }
 
-  private:
+private:
     static constexpr std::uint64_t kBase = 1000000000;
 
     static std::uint64_t Power(std::uint64_t base, int n) {

@@ -9,7 +9,7 @@
 namespace meter_sim_test {
 
 class MeterSimProcess {
-  public:
+public:
     // Starts the program with args and reads the port name from its first line of output.
     explicit MeterSimProcess(const std::vector<std::string>& args);
     ~MeterSimProcess();
@@ -26,7 +26,7 @@ class MeterSimProcess {
     // did not exit normally in time.
     int WaitForExit();
 
-  private:
+private:
     std::string ReadFirstLine();
 
     pid_t pid_ = -1;

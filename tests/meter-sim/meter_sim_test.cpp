@@ -18,7 +18,7 @@ namespace {
 using meter_sim_test::RecorderPort;
 
 class RunningMeter {
-  public:
+public:
     explicit RunningMeter(const std::vector<std::string>& args)
         : meter_(ParseOptions(args)), thread_([this] { meter_.Run(stop_); }) {}
     ~RunningMeter() {
@@ -27,14 +27,14 @@ class RunningMeter {
     }
     std::string PortName() const { return meter_.PortName(); }
 
-  private:
+private:
     MeterSim meter_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
 class QueryLogTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { std::filesystem::remove(log_path_); }
 
     std::string LogText() const {

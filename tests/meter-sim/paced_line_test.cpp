@@ -14,7 +14,7 @@ const Clock::time_point kStart = Clock::time_point{} + std::chrono::hours(1);
 const Clock::duration kCharacter1200 = Clock::duration(std::chrono::seconds(10)) / 1200;
 
 class PacedLineTest : public ::testing::Test {
-  protected:
+protected:
     PacedLine line_{1200};
 };
 

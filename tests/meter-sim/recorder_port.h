@@ -14,7 +14,7 @@ namespace meter_sim_test {
 inline constexpr std::chrono::seconds kPatience{5};
 
 class RecorderPort {
-  public:
+public:
     // Opens "/dev/" + port_name read-write without making it the controlling terminal,
     // and sets the line raw.
     explicit RecorderPort(const std::string& port_name);
@@ -38,7 +38,7 @@ class RecorderPort {
     // Waits for the line to go away: a hang-up, end of file or EIO.
     bool WaitForHangUp();
 
-  private:
+private:
     int fd_ = -1;
 };
 

@@ -254,14 +254,16 @@ TEST(CommPortQueue, AFloodKeepsOnlyTheNewestDriverQueueFull) {
     CommPort port;
     ASSERT_TRUE(port.Open(QString::fromStdString(meter.Name())));
     std::string sent;
-    for (int i = 0; i < 2000; ++i) sent += "DC 012.34 mV \r" + std::to_string(i % 10);
+    for (int i = 0; i < 2000; ++i)
+        sent += "DC 012.34 mV \r" + std::to_string(i % 10);
     for (std::size_t at = 0; at < sent.size(); at += 1000) {
         meter.Send(sent.substr(at, 1000));
         QTest::qWait(5);
     }
     QTest::qWait(100);
     QByteArray all, received;
-    while (port.Read(received, 100) && !received.isEmpty()) all += received;
+    while (port.Read(received, 100) && !received.isEmpty())
+        all += received;
     EXPECT_LE(all.size(), 4096);
     EXPECT_GT(all.size(), 0);
     EXPECT_TRUE(sent.ends_with(all.toStdString()));

@@ -22,7 +22,7 @@
 namespace meter_sim {
 
 class MeterSim {
-  public:
+public:
     // Opens the pseudo-terminal (and the link and log the options ask for) at once, so
     // that the port can be named before Run starts. Raises core::Error on failure.
     explicit MeterSim(Options options);
@@ -35,7 +35,7 @@ class MeterSim {
     // May run on another thread than the one that sets stop.
     void Run(std::atomic<bool>& stop);
 
-  private:
+private:
     using Clock = PacedLine::Clock;
 
     std::optional<short> WaitForLine(Clock::time_point now);

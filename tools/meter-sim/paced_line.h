@@ -16,7 +16,7 @@
 namespace meter_sim {
 
 class PacedLine {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     explicit PacedLine(int bits_per_second);
@@ -35,7 +35,7 @@ class PacedLine {
     // Forgets everything not yet handed out.
     void Drop() { queue_.clear(); }
 
-  private:
+private:
     struct Pending {
         std::string bytes;
         Clock::time_point not_before;

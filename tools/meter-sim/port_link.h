@@ -7,7 +7,7 @@
 namespace meter_sim {
 
 class PortLink {
-  public:
+public:
     // Makes link_path point at target; an old symbolic link there is replaced, any
     // other file is left alone and raises core::Error.
     PortLink(std::string link_path, const std::string& target);
@@ -16,7 +16,7 @@ class PortLink {
     PortLink(const PortLink&) = delete;
     PortLink& operator=(const PortLink&) = delete;
 
-  private:
+private:
     std::string link_path_;
     std::string target_;
 };

@@ -14,7 +14,7 @@
 namespace meter_sim {
 
 class PseudoTerminal {
-  public:
+public:
     // Opens a new pseudo-terminal with a raw line; raises core::Error on failure.
     PseudoTerminal();
     ~PseudoTerminal();
@@ -36,7 +36,7 @@ class PseudoTerminal {
     // Takes the line away: the recorder's end sees end of file and a hang-up.
     void Close();
 
-  private:
+private:
     int master_ = -1;
     std::string slave_path_;
 };

@@ -9,13 +9,13 @@
 namespace meter_sim {
 
 class QueryLog {
-  public:
+public:
     // An empty path keeps no log; a file that cannot be opened raises core::Error.
     explicit QueryLog(const std::string& path);
 
     void Record(std::uint64_t query_number);
 
-  private:
+private:
     std::ofstream file_;
 };
 

@@ -11,7 +11,7 @@
 namespace meter_sim {
 
 class ReplySource {
-  public:
+public:
     explicit ReplySource(Options options) : options_(std::move(options)) {}
 
     // The bytes of the next reply (empty for a silent one).
@@ -20,7 +20,7 @@ class ReplySource {
     // How many replies Next has made.
     std::uint64_t Count() const { return count_; }
 
-  private:
+private:
     Options options_;
     std::uint64_t count_ = 0;
 };

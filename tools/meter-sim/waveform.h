@@ -15,7 +15,7 @@
 namespace meter_sim {
 
 class Waveform {
-  public:
+public:
     // Raises core::Error when text is none of the forms above.
     static Waveform Parse(std::string_view text);
     static Waveform Constant(double value);
@@ -23,7 +23,7 @@ class Waveform {
     // The value of reply number n, counting from 0.
     double ValueAt(std::uint64_t n) const;
 
-  private:
+private:
     struct Flat {
         double value;
     };
