@@ -22,7 +22,7 @@
 #include "core/record_log.h"
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
-#include "meter_sim_process.h"
+#include "support/meter_sim_process.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void Record(TForm1& form1, TForm2& form2, const std::string& port, int seconds) 
 // 10 ms), the fitted interval, and the drift: how far the fitted line has left the grid by the
 // last sample (target none, that is within the counter's 1 ms).
 void BM_SamplingOnTheGrid(benchmark::State& state, int seconds) {
-    meter_sim_test::MeterSimProcess meter({"--wave", "constant:12.34"});
+    testing_support::MeterSimProcess meter({"--wave", "constant:12.34"});
     if (meter.PortName().empty()) {
         state.SkipWithError("meter-sim did not start");
         return;

@@ -20,7 +20,7 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/tick_clock.h"
-#include "meter_sim_process.h"
+#include "support/meter_sim_process.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ private:
 // events after it, the ticks over the 2 ms budget, the ticks that found a reply, and the heap the
 // run left held (what the port buffered and the log grew by).
 void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments) {
-    meter_sim_test::MeterSimProcess meter(meterArguments);
+    testing_support::MeterSimProcess meter(meterArguments);
     if (meter.PortName().empty()) {
         state.SkipWithError("meter-sim did not start");
         return;

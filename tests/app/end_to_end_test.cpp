@@ -15,11 +15,11 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/text_conversion.h"
-#include "meter_process.h"
+#include "support/meter_sim_process.h"
 
 namespace {
 
-using testing_support::MeterProcess;
+using testing_support::MeterSimProcess;
 
 std::vector<std::string> SampleLines(const core::RecordLog& log) {
     std::vector<std::string> samples;
@@ -32,15 +32,15 @@ std::vector<std::string> SampleLines(const core::RecordLog& log) {
 }
 
 TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
-    MeterProcess meter({QStringLiteral("--wave"), QStringLiteral("constant:12.34")});
-    ASSERT_TRUE(meter.Port().startsWith(QStringLiteral("pts/"))) << meter.Port().toStdString();
+    MeterSimProcess meter({"--wave", "constant:12.34"});
+    ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
     core::SystemTickClock clock;
     app::SystemBeeper beeper;
     TForm2 form2;
     TForm1 form1(form2, clock, beeper);
     QStringList reports;
     app::ErrorReport::Instance().SetPresenter([&](const QString& t) { reports.append(t); });
-    form2.PortName->setText(meter.Port());
+    form2.PortName->setText(QString::fromStdString(meter.PortName()));
     form2.ByteSize->setText(QStringLiteral("8"));
     form1.Range->setText(QStringLiteral("100"));
     form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);

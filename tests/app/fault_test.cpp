@@ -6,12 +6,12 @@
 #include <QTest>
 #include <ctime>
 
-#include "meter_process.h"
 #include "recorder_fixture.h"
+#include "support/meter_sim_process.h"
 
 namespace {
 
-using testing_support::MeterProcess;
+using testing_support::MeterSimProcess;
 using testing_support::RecorderTest;
 
 double ProcessCpuSeconds() {
@@ -22,8 +22,8 @@ double ProcessCpuSeconds() {
 
 class MeterFaultTest : public RecorderTest {
 protected:
-    void UseMeter(const MeterProcess& process) {
-        form2->PortName->setText(process.Port());
+    void UseMeter(const MeterSimProcess& process) {
+        form2->PortName->setText(QString::fromStdString(process.PortName()));
         form2->ByteSize->setText(QStringLiteral("8"));
     }
 
@@ -66,8 +66,7 @@ protected:
 };
 
 TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
-    auto meter = std::make_unique<MeterProcess>(
-        QStringList{QStringLiteral("--vanish-after"), QStringLiteral("3")});
+    auto meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--vanish-after", "3"});
     UseMeter(*meter);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
@@ -85,7 +84,7 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     EXPECT_EQ(std::count(first.begin(), first.end(), " 012.34"), 3);
     EXPECT_TRUE(reports.isEmpty());
 
-    meter = std::make_unique<MeterProcess>(QStringList{});
+    meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{});
     UseMeter(*meter);
     form1->StartRecordClick();
     EXPECT_EQ(form2->ERROR_MESS->text(), QString());
@@ -97,13 +96,13 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
 
 struct FaultCase {
     const char* name;
-    QStringList arguments;
+    std::vector<std::string> arguments;
 };
 
 class MeterFaults : public MeterFaultTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
-    const MeterProcess meter(GetParam().arguments);
+    const MeterSimProcess meter(GetParam().arguments);
     UseMeter(meter);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, MeterFaults,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
-    const MeterProcess meter({QStringLiteral("--fault"), QStringLiteral("silent")});
+    const MeterSimProcess meter({"--fault", "silent"});
     UseMeter(meter);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
@@ -136,7 +135,7 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
 }
 
 TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
-    const MeterProcess meter({QStringLiteral("--fault"), QStringLiteral("nul")});
+    const MeterSimProcess meter({"--fault", "nul"});
     UseMeter(meter);
     ChooseTimeSpan(0);
     form1->StartRecordClick();

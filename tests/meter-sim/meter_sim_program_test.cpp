@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "meter_sim_process.h"
 #include "recorder_port.h"
+#include "support/meter_sim_process.h"
 #include "temp_path.h"
 
 namespace meter_sim_test {
+
+using testing_support::MeterSimProcess;
 namespace {
 
 using Clock = std::chrono::steady_clock;

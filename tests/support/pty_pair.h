@@ -55,6 +55,13 @@ public:
         return got;
     }
 
+    // Takes what the program has written, without waiting, so that the line never fills.
+    void Drain() const {
+        char buffer[256];
+        while (::read(master_, buffer, sizeof buffer) > 0) {
+        }
+    }
+
     // True when no program holds the port's side open.
     bool PortClosed() const {
         pollfd pfd{master_, POLLIN, 0};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace meter_sim_test {
+namespace testing_support {
 
 class MeterSimProcess {
 public:
@@ -18,6 +18,9 @@ public:
 
     // Empty when the program printed no line.
     const std::string& PortName() const { return port_name_; }
+
+    // False once the program has ended.
+    bool Running();
 
     // Asks the program to end with SIGTERM; returns its exit status, as WaitForExit.
     int Stop();
@@ -34,4 +37,4 @@ private:
     std::string port_name_;
 };
 
-}  // namespace meter_sim_test
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "meter_sim_process.h"
+#include "support/meter_sim_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,13 +9,14 @@
 #include <csignal>
 #include <thread>
 
-#include "recorder_port.h"
-
-namespace meter_sim_test {
+namespace testing_support {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the program may take to start or to end.
+constexpr std::chrono::seconds kPatience{5};
 
 [[noreturn]] void ExecMeterSim(const std::vector<std::string>& args, int output) {
     ::dup2(output, STDOUT_FILENO);
@@ -60,6 +61,11 @@ std::string MeterSimProcess::ReadFirstLine() {
     return byte == '\n' ? line : std::string();
 }
 
+bool MeterSimProcess::Running() {
+    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+}
+
 int MeterSimProcess::Stop() {
     if (pid_ > 0) ::kill(pid_, SIGTERM);
     return WaitForExit();
@@ -78,4 +84,4 @@ int MeterSimProcess::WaitForExit() {
     return -1;
 }
 
-}  // namespace meter_sim_test
+}  // namespace testing_support
