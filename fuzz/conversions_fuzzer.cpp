@@ -1,7 +1,8 @@
 // Runs the text conversions on arbitrary texts and bit patterns against plain readings of their
 // rules: the two integer forms agree with each other and with a digit-by-digit parse, decimal
-// texts round-trip, the general-format text of every float reads back as that float, and the
-// floating-point conversion accepts exactly its syntax and never gives an infinity.
+// texts round-trip, the general-format text of every float shows its value rounded to 18 then
+// 15 digits in the right layout and reads back as that float, the floating-point conversion
+// accepts exactly its syntax and never gives an infinity, and DeleteChars cuts as documented.
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const char separator = data[0] & 1 ? ',' : '.';
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    // The reply ends at its first zero byte, as the serial read gives it.
+    // The reply ends at its first zero byte, as the serial read gives it; the range follows.
     const std::size_t zero = rest.find('\0');
     const std::string_view reply = rest.substr(0, zero);
     const std::string_view range = zero == rest.npos ? "" : rest.substr(zero + 1);

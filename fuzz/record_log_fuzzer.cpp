@@ -96,7 +96,7 @@ void CheckLines(const RecordLog& log) {
                 "Strings(i) is piece i cut to 4096 bytes");
     }
     Require(log.Strings(-1).empty() && log.Strings(log.Count()).empty(),
-            "Strings outside the lines is empty");
+            "Strings outside the lines gives the empty text");
 }
 
 void Check(const RecordLog& log, const Model& model) {
@@ -158,9 +158,9 @@ public:
 
 private:
     void Add(const std::string& entry) {
-        const bool opens_line = model_.text.empty() || model_.text.ends_with(kCrLf);
+        const bool opensLine = model_.text.empty() || model_.text.ends_with(kCrLf);
         const std::string appended =
-            opens_line ? entry + std::string(kCrLf) : std::string(kCrLf) + entry;
+            opensLine ? entry + std::string(kCrLf) : std::string(kCrLf) + entry;
         const bool overflows = model_.text.size() + appended.size() > model_.capacity;
         const int count = log_.Count();
         ExpectCapacityError(overflows, [&] {

@@ -9,6 +9,8 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
 targets=(canvas conversions reading record_log replay)
+# Comparison-heavy parsers gain from value profiles; the record log loses two thirds of its runs.
+declare -A extra_options=([conversions]=-use_value_profile=1 [reading]=-use_value_profile=1)
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
@@ -18,12 +20,12 @@ cmake --build "$build"
 run_target() {
     local target=$1
     local corpus=$build/corpus/$target artifacts=$build/artifacts/$target
-    local seeds=()
+    local seeds=() options=(${extra_options[$target]:-})
     mkdir -p "$corpus" "$artifacts"
     [ -d "$root/fuzz/seeds/$target" ] && seeds=("$root/fuzz/seeds/$target")
     local start=$SECONDS status=0
-    "$build/fuzz_$target" -max_total_time="$seconds" -timeout=25 -use_value_profile=1 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
+    "$build/fuzz_$target" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+        "${options[@]}" -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
         >"$build/logs/$target.log" 2>&1 || status=$?
     echo "$status $((SECONDS - start))" >"$build/results/$target"
 }

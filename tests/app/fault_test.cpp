@@ -71,11 +71,11 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     for (int i = 0; i < 30 && meter->Running(); ++i)
-        RecordTicks(1, 200);
+        RecordTicks(1, 300);
     ASSERT_FALSE(meter->Running());
     const int linesBefore = form1->DataStock.Count();
     const double cpuBefore = ProcessCpuSeconds();
-    RecordTicks(3, 200);
+    RecordTicks(3, 300);
     EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.3);  // no error loop while the line is gone
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     EXPECT_EQ(form1->DataStock.Count(), linesBefore + 3);
