@@ -25,6 +25,7 @@
 #include "core/record_log.h"
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
+#include "qt_benchmark_main.h"
 
 namespace {
 
@@ -177,13 +178,6 @@ BENCHMARK(BM_GnuplotMillionPoints)->UseManualTime()->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-// The main window needs an application object, on the offscreen platform unless told otherwise.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/set_rs.h"
+#include "qt_benchmark_main.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -51,14 +52,6 @@ BENCHMARK(BM_SendAndRead)->ArgName("reply_bytes")->Arg(0)->Arg(14)->UseManualTim
 
 }  // namespace
 
-// The dialog is a widget: it needs an application object, on the offscreen platform when no
-// display is named.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/tick_clock.h"
+#include "qt_benchmark_main.h"
 #include "support/meter_sim_process.h"
 
 namespace {
@@ -136,13 +137,6 @@ BENCHMARK_CAPTURE(BM_TickAt30Minutes, flood,
 
 }  // namespace
 
-// The main window needs an application object, on the offscreen platform unless told otherwise.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }
