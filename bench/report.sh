@@ -126,16 +126,16 @@ def reading_rows():
     both = ms(entry("bench_reading", "BM_ReadingToPercentAndYValue"))
     general = ms(entry("bench_reading", "BM_FloatToStr"))
     row("ReadingToPercent + general-format text, per call (baseline: FloatToStr alone)",
-        duration(both), duration(general), both / general, "< 10 µs", both < 0.01)
+        duration(both), duration(general), both / general, "< 1 µs", both < 0.001)
 
 
 def serial_rows():
     idle = ms(entry("bench_serial", "BM_SendAndRead/reply_bytes:0"))
     reply = ms(entry("bench_serial", "BM_SendAndRead/reply_bytes:14"))
-    row("SendCommand + ReadReply, nothing waiting", duration(idle), "—", None, "< 1 ms",
-        idle < 1)
+    row("SendCommand + ReadReply, nothing waiting", duration(idle), "—", None, "< 200 µs",
+        idle < 0.2)
     row("SendCommand + ReadReply, 14-byte reply waiting (baseline: nothing waiting)",
-        duration(reply), duration(idle), reply / idle, "< 1 ms", reply < 1)
+        duration(reply), duration(idle), reply / idle, "< 200 µs", reply < 0.2)
 
 
 def tick_rows():
