@@ -16,12 +16,15 @@ using core::StrToInt;
 
 namespace {
 
-// The locale's long time format without its time-zone token: "14:05:09".
+// The locale's long time format without its time-zone token: "14:05:09". Worked out once:
+// every tick uses it.
 QString LongTimeText(const QTime& time) {
-    const QLocale locale = QLocale::system();
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
-    return locale.toString(time, format.trimmed());
+    static const QString format = [] {
+        QString longFormat = QLocale::system().timeFormat(QLocale::LongFormat);
+        longFormat.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+        return longFormat.trimmed();
+    }();
+    return QLocale::system().toString(time, format);
 }
 
 }  // namespace
