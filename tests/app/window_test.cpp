@@ -200,8 +200,9 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
         ++asked;
         return static_cast<int>(QMessageBox::Cancel);
     };
-    EXPECT_FALSE(form1->close());
-    EXPECT_EQ(asked, 1);
+    QApplication::setActiveWindow(form1.get());
+    QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 2000);
     EXPECT_TRUE(form1->isVisible());
 
     // Save: the save dialog runs and the window closes once the log is on disk.
