@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/record_log.h"
+#include "timing.h"
 
 namespace {
 
@@ -66,13 +67,6 @@ const LfSampleFile& SampleFile() {
     return file;
 }
 
-template <class Work>
-double Seconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The whole file in a buffer that is not cleared first, as a plain read leaves it.
 std::unique_ptr<char[]> FreadWhole(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -103,11 +97,11 @@ void BM_LoadLfFileVersusFread(benchmark::State& state) {
     for (auto _ : state) {
         {
             std::unique_ptr<char[]> buffer;
-            plain += Seconds([&] { buffer = FreadWhole(path); });
+            plain += bench::Seconds([&] { buffer = FreadWhole(path); });
         }
         const std::size_t heap_before = HeapInUse();
         core::RecordLog log;
-        const double seconds = Seconds([&] { log.LoadFromFile(path); });
+        const double seconds = bench::Seconds([&] { log.LoadFromFile(path); });
         load += seconds;
         state.SetIterationTime(seconds);
         state.counters["text_bytes"] = static_cast<double>(log.Text().size());
@@ -130,7 +124,7 @@ void BM_Unix2dosLfFile(benchmark::State& state) {
     for (auto _ : state) {
         fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
         int status = 0;
-        const double seconds = Seconds([&] { status = std::system(command.c_str()); });
+        const double seconds = bench::Seconds([&] { status = std::system(command.c_str()); });
         if (status != 0) {
             state.SkipWithError("unix2dos failed");
             break;
@@ -138,7 +132,7 @@ void BM_Unix2dosLfFile(benchmark::State& state) {
         converter += seconds;
         state.SetIterationTime(seconds);
         core::RecordLog fresh;
-        load += Seconds([&] { fresh.LoadFromFile(path); });
+        load += bench::Seconds([&] { fresh.LoadFromFile(path); });
         std::swap(log, fresh);
     }
     if (ReadBytes(copy) != log.Text()) state.SkipWithError("unix2dos and the load differ");
@@ -152,7 +146,7 @@ void BM_AddMillionSampleLines(benchmark::State& state) {
     const std::vector<std::string> lines = SampleLines(kSampleLines);
     for (auto _ : state) {
         core::RecordLog log;
-        state.SetIterationTime(Seconds([&] {
+        state.SetIterationTime(bench::Seconds([&] {
             for (const std::string& line : lines)
                 log.Add(line);
         }));

@@ -26,6 +26,7 @@
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
+#include "timing.h"
 
 namespace {
 
@@ -83,13 +84,6 @@ private:
 const Files& TheFiles() {
     static const Files files;
     return files;
-}
-
-template <class Work>
-double Seconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The main window, shown, with the data file loaded into its log and the timer stopped so that
@@ -167,7 +161,7 @@ void BM_GnuplotMillionPoints(benchmark::State& state) {
                                 files.PlainColumns() + "' using 1:2 with lines notitle\"";
     for (auto _ : state) {
         int status = 0;
-        state.SetIterationTime(Seconds([&] { status = std::system(command.c_str()); }));
+        state.SetIterationTime(bench::Seconds([&] { status = std::system(command.c_str()); }));
         if (status != 0 || std::filesystem::file_size(files.Picture()) == 0) {
             state.SkipWithError("gnuplot failed");
             break;

@@ -12,6 +12,7 @@
 #include "app/set_rs.h"
 #include "qt_benchmark_main.h"
 #include "support/pty_pair.h"
+#include "timing.h"
 
 namespace {
 
@@ -34,11 +35,10 @@ void BM_SendAndRead(benchmark::State& state) {
             state.SkipWithError("reply did not arrive");
             break;
         }
-        const auto start = std::chrono::steady_clock::now();
-        form.SendCommand();
-        form.ReadReply();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
+        state.SetIterationTime(bench::Seconds([&] {
+            form.SendCommand();
+            form.ReadReply();
+        }));
         meter.Drain();
         if (form.ReceivedText() != reply) {
             state.SkipWithError("reply not read whole");

@@ -4,20 +4,15 @@
 
 #include <stdlib.h>
 
-#include "app/recorder.h"
+#include "app/program_windows.h"
 #include "app/recorder_application.h"
-#include "app/set_rs.h"
 #include "first_paint.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     app::RecorderApplication application(argc, argv);
-    core::SystemTickClock clock;
-    app::SystemBeeper beeper;
-    TForm2 form2;
-    TForm1 form1(form2, clock, beeper);
-    form2.setAttribute(Qt::WA_QuitOnClose, false);
-    startup::ExitOnFirstPaint(form1);
-    form1.show();
+    app::ProgramWindows windows;
+    startup::ExitOnFirstPaint(windows.form1);
+    windows.form1.show();
     return application.exec();
 }

@@ -21,6 +21,8 @@ public:
     static ErrorReport& Instance();
 
     void Show(const QString& message);
+    // At once, for an error that ends the program when no event loop runs any more.
+    void ShowNow(const QString& message) { Present(ReportText(message)); }
     bool IsOpen() const { return open_ || pending_; }
 
     // Tests replace the message box with a recorder of messages.

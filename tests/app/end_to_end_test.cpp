@@ -12,8 +12,7 @@
 #include <sstream>
 
 #include "app/error_report.h"
-#include "app/recorder.h"
-#include "app/set_rs.h"
+#include "app/program_windows.h"
 #include "core/text_conversion.h"
 #include "support/meter_sim_process.h"
 
@@ -34,10 +33,9 @@ std::vector<std::string> SampleLines(const core::RecordLog& log) {
 TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     MeterSimProcess meter({"--wave", "constant:12.34"});
     ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
-    core::SystemTickClock clock;
-    app::SystemBeeper beeper;
-    TForm2 form2;
-    TForm1 form1(form2, clock, beeper);
+    app::ProgramWindows windows;
+    TForm1& form1 = windows.form1;
+    TForm2& form2 = windows.form2;
     QStringList reports;
     app::ErrorReport::Instance().SetPresenter([&](const QString& t) { reports.append(t); });
     form2.PortName->setText(QString::fromStdString(meter.PortName()));

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/recorder.h"
-#include "app/set_rs.h"
+#include "app/program_windows.h"
 #include "core/text_conversion.h"
 
 namespace {
@@ -38,10 +37,8 @@ int main(int argc, char** argv) {
     const QString path = folder.filePath(QStringLiteral("record.dat"));
     std::ofstream(path.toStdString(), std::ios::binary) << SampleRecord();
 
-    core::SystemTickClock clock;
-    app::SystemBeeper beeper;
-    TForm2 form2;
-    TForm1 form1(form2, clock, beeper);
+    app::ProgramWindows windows;
+    TForm1& form1 = windows.form1;
     form1.ExecDialog = [&](QDialog& dialog) {
         static_cast<QFileDialog&>(dialog).selectFile(path);
         return true;
@@ -53,7 +50,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     if (argc > 2) {
         form1.SetRsClick();
-        form2.grab().save(QString::fromLocal8Bit(argv[2]));
+        windows.form2.grab().save(QString::fromLocal8Bit(argv[2]));
     }
     return form1.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
