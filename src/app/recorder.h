@@ -25,7 +25,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +37,8 @@ class TForm2;
 
 namespace app {
 class ChartDisplay;
-}
+class DataFileDialog;
+}  // namespace app
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -131,8 +131,8 @@ public:
     const core::Canvas& Chart() const { return canvas_; }
     void ShowYValue(const std::string& text);
     // The data file dialogs, made at their first use: building them costs start-up time.
-    QFileDialog& SaveDialog1();
-    QFileDialog& OpenDialog1();
+    app::DataFileDialog& SaveDialog1();
+    app::DataFileDialog& OpenDialog1();
 
     // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
     std::function<bool(QDialog&)> ExecDialog;
@@ -168,6 +168,7 @@ private:
     char DecimalSeparator() const;
     void RedrawChart();
     bool ConfirmDiscardUnsaved();
+    void ReportCutLoad(const std::string& path) const;
 
     TForm2& form2_;
     core::TickClock& clock_;
@@ -175,8 +176,8 @@ private:
     core::Canvas canvas_;
     QButtonGroup* penColorGroup_;
     QButtonGroup* timeScaleGroup_;
-    QFileDialog* saveDialog_ = nullptr;
-    QFileDialog* openDialog_ = nullptr;
+    app::DataFileDialog* saveDialog_ = nullptr;
+    app::DataFileDialog* openDialog_ = nullptr;
     // The stop mark written by the pause in force, until a resume, a load or an empty log.
     bool ownPauseMarkPending_ = false;
 };

@@ -1,42 +1,25 @@
 // The record log's sample lines and its data file dialogs.
 
-#include <QFileDialog>
-
+#include "app/data_file_dialog.h"
+#include "app/error_report.h"
 #include "app/recorder.h"
+#include "core/data_file.h"
 
 namespace {
 
-// The labels carry their own pattern text; the pattern in force follows each label.
-QFileDialog* MakeDataFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode,
-                                const QStringList& filters) {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(QStringLiteral("dat"));
-    dialog->selectFile(QStringLiteral("*.dat"));
-    return dialog;
-}
-
 // Runs a file dialog and gives the confirmed file's full path, or nothing when cancelled.
-QString ChooseFile(QFileDialog& dialog, const std::function<bool(QDialog&)>& exec) {
+QString ChooseFile(app::DataFileDialog& dialog, const std::function<bool(QDialog&)>& exec) {
     if (!exec(dialog)) return {};
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return {};
-    // Offered again next time, with the type that was chosen.
-    dialog.selectFile(files.first());
-    return files.first();
+    const QString file = dialog.ChosenFile();
+    if (!file.isEmpty()) dialog.Remember(file);
+    return file;
 }
 
 }  // namespace
 
-QFileDialog& TForm1::SaveDialog1() {
+app::DataFileDialog& TForm1::SaveDialog1() {
     if (!saveDialog_)
-        saveDialog_ = MakeDataFileDialog(
+        saveDialog_ = new app::DataFileDialog(
             this, "SaveDialog1", QFileDialog::AcceptSave,
             {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
              QStringLiteral("テキスト(*.txt) (*.txt)"), QStringLiteral("すべて(*.*) (*)")});
@@ -44,9 +27,9 @@ QFileDialog& TForm1::SaveDialog1() {
 }
 
 // The open dialog's patterns "*.da" and "*.tx" match the extensions they begin.
-QFileDialog& TForm1::OpenDialog1() {
+app::DataFileDialog& TForm1::OpenDialog1() {
     if (!openDialog_)
-        openDialog_ = MakeDataFileDialog(
+        openDialog_ = new app::DataFileDialog(
             this, "OpenDialog1", QFileDialog::AcceptOpen,
             {QStringLiteral("テキストデータ(*.dat) (*.da*)"),
              QStringLiteral("テキスト(*.txt) (*.tx*)"), QStringLiteral("すべて(*.*) (*)")});
@@ -69,4 +52,12 @@ void TForm1::ReadDataClick() {
     if (path.isEmpty()) return;
     DataStock.LoadFromFile(path.toStdString());
     ownPauseMarkPending_ = false;
+    ReportCutLoad(path.toStdString());
+}
+
+// The load itself succeeded; the report tells that the file held more than was taken.
+void TForm1::ReportCutLoad(const std::string& path) const {
+    if (const auto zero_at = DataStock.LoadZeroAt())
+        app::ErrorReport::Instance().Show(
+            QString::fromStdString(core::CutLoadMessage(path, *zero_at)));
 }

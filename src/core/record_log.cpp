@@ -1,17 +1,10 @@
 #include "core/record_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <utility>
 
+#include "core/data_file.h"
 #include "core/error.h"
 
 namespace core {
@@ -20,20 +13,8 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::size_t kMaxIndexable = std::numeric_limits<std::uint32_t>::max();
 
-// Small enough to stay in the processor's cache while it is scanned.
-constexpr std::size_t kReadChunk = 64 * 1024;
-
 FileError CapacityError() {
     return FileError("文字列の大きさが ﾒﾓ の制限を越えました");
-}
-FileError CreateError(const std::string& path) {
-    return FileError("ﾌｧｲﾙ " + path + " を作成できません");
-}
-FileError WriteError() {
-    return FileError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
-}
-FileError OpenError(const std::string& path) {
-    return FileError("ﾌｧｲﾙ " + path + " は開けません");
 }
 
 char AsciiLower(char c) {
@@ -158,103 +139,18 @@ private:
     bool overflow_ = false;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    // Closes now, so that a failing close can be told apart; true when it succeeded.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 // Feeds the file's bytes from its start, up to its first zero byte, to the sink through a
-// BreakScanner. False when a read fails (a directory, an I/O error, a pipe).
+// BreakScanner, and gives the offset of that zero byte when the file holds one.
 template <class Sink>
-bool ScanFile(int fd, Sink& sink) {
-    std::vector<char> chunk(kReadChunk);
+std::optional<std::size_t> ScanFile(const FileDescriptor& file, const std::string& path,
+                                    Sink& sink) {
     BreakScanner scanner;
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        const auto size = static_cast<std::size_t>(got);
-        const auto* zero = static_cast<const char*>(std::memchr(chunk.data(), '\0', size));
-        scanner.Feed(chunk.data(), zero ? zero : chunk.data() + size, sink);
-        if (zero) break;
-        offset += got;
-    }
+    const auto zero_at = ReadUpToZero(file, path, [&](std::string_view bytes) {
+        scanner.Feed(bytes.data(), bytes.data() + bytes.size(), sink);
+    });
     scanner.Finish(sink);
-    return true;
+    return zero_at;
 }
-
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// The file a save replaces and the permission bits it gets.
-struct SaveTarget {
-    std::string path;
-    mode_t mode;
-};
-
-// An existing target is followed through symbolic links and keeps its mode; a missing one is
-// created as a plain create would.
-SaveTarget ResolveTarget(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    if (!resolved) return {path, static_cast<mode_t>(0666 & ~CurrentUmask())};
-    struct stat info {};
-    if (::stat(resolved.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw CreateError(path);
-    return {resolved.get(), static_cast<mode_t>(info.st_mode & 07777)};
-}
-
-// A new file beside the target, removed again unless it has been renamed over the target.
-class TempFile {
-public:
-    // shown_path is the name the user gave, for the error message.
-    TempFile(const std::string& target, const std::string& shown_path)
-        : name_(target + ".XXXXXX"), file_(::mkostemp(name_.data(), O_CLOEXEC)) {
-        if (file_.Get() < 0) throw CreateError(shown_path);
-    }
-    ~TempFile() {
-        if (!renamed_) ::unlink(name_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    void Write(std::string_view data) {
-        while (!data.empty()) {
-            const ssize_t written = ::write(file_.Get(), data.data(), data.size());
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) throw WriteError();
-            data.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-
-    void RenameOver(const SaveTarget& target, const std::string& shown_path) {
-        // Best effort: file systems without Unix modes refuse it, and the save still counts.
-        (void)::fchmod(file_.Get(), target.mode);
-        if (::fsync(file_.Get()) != 0 || !file_.Close()) throw WriteError();
-        if (::rename(name_.c_str(), target.path.c_str()) != 0) throw CreateError(shown_path);
-        renamed_ = true;
-    }
-
-private:
-    std::string name_;
-    FileDescriptor file_;
-    bool renamed_ = false;
-};
 
 }  // namespace
 
@@ -312,28 +208,26 @@ void RecordLog::Clear() {
 }
 
 void RecordLog::SaveToFile(const std::string& path) const {
-    const SaveTarget target = ResolveTarget(path);
-    TempFile temp(target.path, path);
-    temp.Write(text_);
-    temp.RenameOver(target, path);
+    WriteDataFile(path, text_);
     modified_ = false;
 }
 
 void RecordLog::LoadFromFile(const std::string& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) throw OpenError(path);
+    const FileDescriptor file = OpenDataFile(path);
     // A first pass sizes the text and its index exactly; the second fills them.
     Measure measure;
-    if (!ScanFile(file.Get(), measure)) throw OpenError(path);
+    ScanFile(file, path, measure);
     if (measure.size > capacity_) throw CapacityError();
     std::string text(measure.size, '\0');
     std::vector<std::uint32_t> starts;
     starts.reserve(measure.breaks + 1);
     Writer writer(text, starts);
-    if (!ScanFile(file.Get(), writer) || !writer.Complete()) throw OpenError(path);
+    const std::optional<std::size_t> zero_at = ScanFile(file, path, writer);
+    if (!writer.Complete()) throw OpenError(path);
     text_.swap(text);
     starts_.swap(starts);
     modified_ = false;
+    loadZeroAt_ = zero_at;
 }
 
 std::string_view RecordLog::Line(int index) const {

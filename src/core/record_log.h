@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,20 +45,23 @@ public:
 
     const std::string& Text() const { return text_; }
 
-    // Writes the whole text, byte for byte, to a new file beside the target and renames it
-    // over the target only once it is complete and synced: a failed save leaves the earlier
-    // file as it was. An existing target keeps its permission bits; a new one gets
-    // 0666 & ~umask. A symbolic link to an existing file is followed and that file replaced. Raises
-    // FileError "ﾌｧｲﾙ <path> を作成できません" when the file cannot be created (missing or
-    // unwritable folder, a directory or other non-regular file as target) and
+    // Writes the whole text, byte for byte, to the file (see core::WriteDataFile): a failed save
+    // leaves the earlier file as it was. Raises FileError "ﾌｧｲﾙ <path> を作成できません" when
+    // this user may not write the file or it is not a regular file, and
     // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ" when writing fails.
     void SaveToFile(const std::string& path) const;
 
     // Replaces the text with the file's bytes up to its first zero byte, every lone CR and lone
-    // LF turned into CR LF. Raises FileError "ﾌｧｲﾙ <path> は開けません" when the file cannot be
-    // opened or read (also when it changes while being read), and the capacity message when the
-    // normalised text does not fit; the log is then unchanged.
+    // LF turned into CR LF.
+    // Raises FileError "ﾌｧｲﾙ <path> は開けません" when the file cannot be opened or read, is
+    // not a regular file (never waiting on a FIFO or a device), or changes while being read,
+    // and the capacity message when the normalised text does not fit; the log is then
+    // unchanged.
     void LoadFromFile(const std::string& path);
+
+    // Where the last successful load stopped at a zero byte: that byte's offset in the file,
+    // which is also the number of bytes taken from it.
+    std::optional<std::size_t> LoadZeroAt() const { return loadZeroAt_; }
 
     // Set by Add and Delete; cleared by Clear and by a successful load or save.
     bool Modified() const { return modified_; }
@@ -71,6 +75,7 @@ private:
     std::string text_;
     std::vector<std::uint32_t> starts_;  // offset of the first byte of every line
     mutable bool modified_ = false;      // a save is const on the text but clears the flag
+    std::optional<std::size_t> loadZeroAt_;
 };
 
 }  // namespace core

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "app/recorder_application.h"
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     // Without it, test discovery on a machine with no display would abort.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     app::RecorderApplication application(argc, argv);
+    // The remembered folders of the data file dialogs go to a folder of this run alone.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

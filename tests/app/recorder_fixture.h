@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/chart_display.h"
+#include "app/data_file_dialog.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"

@@ -446,24 +446,32 @@ private:
     void (*old_handler_)(int);
 };
 
+// Replaced through a temporary file, or written in place because another name links to it:
+// either way a write that cannot be done whole leaves the earlier file byte for byte.
 TEST_F(RecordLogTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
     const std::string path = dir_ / "earlier.dat";
     const std::string earlier = "earlier record\r\n";
-    WriteBytes(path, earlier);
     RecordLog log;
     log.Add(std::string(100'000, 's'));
-    {
-        const FileSizeLimit limit(4096);
-        try {
-            log.SaveToFile(path);
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& error) {
-            EXPECT_STREQ(error.what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "single");
+        WriteBytes(path, earlier);
+        if (linked) fs::create_hard_link(path, dir_ / "link.dat");
+        {
+            const FileSizeLimit limit(4096);
+            try {
+                log.SaveToFile(path);
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_STREQ(error.what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+            }
         }
+        EXPECT_EQ(ReadBytes(path), earlier);
+        EXPECT_EQ(fs::hard_link_count(path), linked ? 2u : 1u);
+        EXPECT_TRUE(log.Modified());
     }
-    EXPECT_EQ(ReadBytes(path), earlier);
+    fs::remove(dir_ / "link.dat");
     EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"earlier.dat"}));
-    EXPECT_TRUE(log.Modified());
 }
 
 TEST_F(RecordLogTest, FailedLoadLeavesTheLogAsItWas) {
