@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <atomic>
@@ -35,14 +36,24 @@ struct BadFile {
 
 class BadFiles : public RecorderTest, public ::testing::WithParamInterface<BadFile> {};
 
+// A load cut at a zero byte says where; any other load says nothing.
 TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
     const BadFile& file = GetParam();
     LoadLog(file.bytes);
-    EXPECT_TRUE(reports.isEmpty());
+    QCoreApplication::processEvents();
+    const std::size_t zero = file.bytes.find('\0');
+    if (zero == std::string::npos) {
+        EXPECT_TRUE(reports.isEmpty());
+    } else {
+        EXPECT_EQ(
+            reports,
+            QStringList(QStringLiteral("ﾌｧｲﾙ %1 は NUL 文字の前の %2 ﾊﾞｲﾄまでしか読み込めません.")
+                            .arg(TempPath(QStringLiteral("loaded.dat")))
+                            .arg(zero)));
+    }
     if (file.lines >= 0) {
         EXPECT_EQ(form1->DataStock.Count(), file.lines);
     }
-    const std::size_t zero = file.bytes.find('\0');
     EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, file.bytes.size()));
     try {
         form1->ReplayLog();
@@ -65,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OnlyLineFeeds", std::string(100'000, '\n'), 100'000},
         BadFile{"InvalidUtf8", SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"), 5},
         BadFile{"ShiftJisBytes", SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"), 6},
+        BadFile{"NulFirst", std::string("\0@\r\n", 4), 0},
         BadFile{"NulInTheMiddle",
                 SampleRecordWith(std::string("12\0"
                                              "34",
