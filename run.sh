@@ -7,6 +7,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: start the recorder from a desktop session, or run it on a virtual one with: xvfb-run -s '-screen 0 1024x768x24' ./run.sh" >&2
   exit 1
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target recorder
+# The program alone: the test packages need not be there.
+cmake --preset release -DBUILD_TESTING=OFF
+cmake --build --preset release -j "$(nproc)" --target recorder
 exec ./build/src/app/recorder

@@ -24,8 +24,8 @@ programs=(bench_reading bench_record_log bench_serial bench_tick bench_sampling 
 build_programs() {
     mkdir -p "$out"
     echo "building the benchmarks in $build ..." >&2
-    if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS= &&
-        cmake --build "$build" --target "${programs[@]}" -j8; } >"$out/build.log" 2>&1; then
+    if ! (cd "$root" && cmake --preset bench &&
+        cmake --build --preset bench --target "${programs[@]}" -j8) >"$out/build.log" 2>&1; then
         tail -40 "$out/build.log" >&2
         exit 1
     fi

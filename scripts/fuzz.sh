@@ -12,8 +12,9 @@ targets=(canvas conversions reading record_log replay)
 # Comparison-heavy parsers gain from value profiles; the record log loses two thirds of its runs.
 declare -A extra_options=([conversions]=-use_value_profile=1 [reading]=-use_value_profile=1)
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+"$root/scripts/install-deps.sh" --test
+cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build"
 
 # Runs one target and leaves its exit status and wall time in results/<target>.

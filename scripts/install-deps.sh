@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# The one list of Debian packages that building, testing and running the recorder need.
-# Idempotent: packages already present are left alone.
+# The Debian packages the recorder needs, in two lists. Idempotent: packages already present
+# are left alone.
+#   scripts/install-deps.sh          what building and running the program needs
+#   scripts/install-deps.sh --test   that, and what testing and checking it needs
 set -euo pipefail
 
-packages=(
+# Building and running the program (xvfb-run gives it a display on a machine without one).
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk
-  xvfb xauth x11-apps imagemagick
-  clang-14 libclang-rt-14-dev
+  xvfb xauth
+)
+
+# Testing it: the test suite, the benchmarks, the fuzz targets, the format check.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev clang-format
+  x11-apps imagemagick
   dos2unix gnuplot-nox
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
