@@ -62,6 +62,7 @@ void TForm1::TakeSample() {
     PastTime2->setText(QString::fromStdString(FormatElapsed()));
     const float percent = QueryMeter();
     PlotSegment(StrToInt(PastTicks) / 100, percent);
+    WriteDueRecordHeader();
     LogSample(PastTicks, VoltageValue);
     Interval = IntervalInit;
     ToggleIndicator();
