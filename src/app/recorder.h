@@ -180,7 +180,8 @@ private:
     QButtonGroup* timeScaleGroup_;
     QFileDialog* saveDialog_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
-    // The stop mark written by the pause in force, until a resume, a load or an empty log.
+    // The stop mark written by the pause in force, until a resume, a load of other entries or
+    // an empty log.
     bool ownPauseMarkPending_ = false;
     // A load replaced the log under a record that is taken or paused; its next sample needs a
     // header.

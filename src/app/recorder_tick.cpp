@@ -79,11 +79,12 @@ void TForm1::ToggleIndicator() {
 
 float TForm1::QueryMeter() {
     form2_.SendCommand();
-    form2_.ReadReply();
+    form2_.ReadNewestReply();
     VoltageValue = form2_.ReceivedText();
     core::TrimReply(VoltageValue);
     const float percent = ReadingToPercent(VoltageValue);
     core::TrimFinal(VoltageValue);
+    core::EndAtLineBreak(VoltageValue);
     return percent;
 }
 
