@@ -29,11 +29,14 @@ using app::AddEdit;
 using app::AddLabel;
 using app::Place;
 
-// An editable drop-down list: any text may be typed, and typing adds no item.
+// An editable drop-down list: any text may be typed, and typing adds no item. Without a
+// completer nothing rewrites the typed text into an item ("return" stays "return", "1" stays
+// "1"); the list is still offered by the arrow.
 QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, const QString& text,
                     const QRect& geometry) {
     auto* combo = Place(new QComboBox(panel), name, geometry);
     combo->setEditable(true);
+    combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
     combo->setCurrentIndex(combo->findText(text));
