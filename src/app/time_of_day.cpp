@@ -13,12 +13,20 @@ QString WithoutZone(QString format) {
     return format.replace(zone, QStringLiteral(" ")).trimmed();
 }
 
-// Only ASCII digits, ASCII punctuation and blanks are left once the AM/PM mark is taken out.
+bool IsAscii(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) return false;
+    }
+    return true;
+}
+
+// Only ASCII digits, ASCII punctuation and blanks are left once an ASCII AM/PM mark ("PM")
+// is taken out; a mark in another script ("下午", "பிற்பகல்") is a word like any other.
 bool WritesOnlyNumbers(const QLocale& locale, const QString& format) {
     for (const QTime& time : {QTime(3, 4, 5), QTime(15, 10, 24)}) {
         QString text = locale.toString(time, format);
         for (const QString& mark : {locale.amText(), locale.pmText()}) {
-            if (!mark.isEmpty()) text.remove(mark);
+            if (!mark.isEmpty() && IsAscii(mark)) text.remove(mark);
         }
         for (const QChar c : text) {
             if (c.unicode() >= 0x80 || c.isLetter()) return false;

@@ -4,9 +4,9 @@
 // locales put around the zone ("H:mm:ss (t)", "Bh:mm:ss [t]", "h:mm:ss AP, t").
 //
 // The field that shows it and the record headers that copy it take numbers, separators and
-// an AM/PM mark only. A locale whose long format writes anything else, words or letters
-// ("H นาฬิกา mm นาที", "H時mm分ss秒") or digits that are not ASCII ("٣:٠٩:٤١"), gets H:mm:ss
-// in ASCII digits instead.
+// an AM/PM mark in ASCII only. A locale whose long format writes anything else, words or
+// letters ("H นาฬิกา mm นาที", "H時mm分ss秒", "下午h:mm:ss") or digits that are not ASCII
+// ("٣:٠٩:٤١"), gets H:mm:ss in ASCII digits instead.
 
 #include <QLocale>
 #include <QString>

@@ -14,6 +14,10 @@ struct LocaleCase {
     const char* afternoon;  // 15:10:24
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimeOfDayTest : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(TimeOfDayTest, NoZoneNoBracketsNoWords) {
@@ -36,10 +40,14 @@ INSTANTIATE_TEST_SUITE_P(Locales, TimeOfDayTest,
                                            LocaleCase{"fa_IR", "3:04:05", "15:10:24"},
                                            LocaleCase{"th_TH", "3:04:05", "15:10:24"},
                                            // Arabic-Indic digits and an Arabic AM/PM mark
-                                           LocaleCase{"ar_EG", "3:04:05", "15:10:24"}),
+                                           LocaleCase{"ar_EG", "3:04:05", "15:10:24"},
+                                           // AM/PM marks that are words of another script
+                                           LocaleCase{"zh_HK", "3:04:05", "15:10:24"},
+                                           LocaleCase{"ta_IN", "3:04:05", "15:10:24"},
+                                           LocaleCase{"ar_DZ", "3:04:05", "15:10:24"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every locale Qt knows: ASCII digits, no zone and no brackets.
+// Every locale Qt knows: ASCII only, no zone and no brackets.
 TEST(TimeOfDayAllLocales, NeverCarriesAZoneOrItsBrackets) {
     const auto locales =
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
@@ -50,6 +58,8 @@ TEST(TimeOfDayAllLocales, NeverCarriesAZoneOrItsBrackets) {
         for (const QChar c : QStringLiteral("()[]"))
             EXPECT_FALSE(text.contains(c));
         EXPECT_TRUE(text.contains(QStringLiteral("10")));
+        for (const QChar c : text)
+            EXPECT_LT(c.unicode(), 0x80);
     }
 }
 
