@@ -136,7 +136,8 @@ public:
 
     // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
     std::function<bool(QDialog&)> ExecDialog;
-    // Asks whether unsaved entries may be discarded on closing: Save, Discard or Cancel.
+    // Asks whether unsaved entries may be discarded, before closing, a new screen or a load:
+    // Save, Discard or Cancel.
     std::function<int()> AskDiscardUnsaved;
 
 protected:
@@ -159,6 +160,8 @@ private:
     void Start();
     void Stop();
     void RemoveOwnPauseMark();
+    void WriteDueRecordHeader();
+    void FollowLoadedLog(bool sameEntries);
     void ApplyTimeSpan(int row);
     void ShowSpanInForce();
 
@@ -178,6 +181,12 @@ private:
     QButtonGroup* timeScaleGroup_;
     app::DataFileDialog* saveDialog_ = nullptr;
     app::DataFileDialog* openDialog_ = nullptr;
-    // The stop mark written by the pause in force, until a resume, a load or an empty log.
+    // The stop mark written by the pause in force, until a resume, a load of other entries or
+    // an empty log.
     bool ownPauseMarkPending_ = false;
+    // A load replaced the log under a record that is taken or paused; its next sample needs a
+    // header.
+    bool recordHeaderDue_ = false;
+    // The file the log was last saved to or loaded from, as its canonical path.
+    QString logFile_;
 };

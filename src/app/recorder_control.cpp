@@ -56,8 +56,10 @@ void TForm1::FreshStart() {
     OpenPort();
     Interval = "0";
     InitTicks = IntToStr(clock_.Now());
+    PastTime = "0";
     Mesure = "1";
     DataStock.Add(RecordHeader(false));
+    recordHeaderDue_ = false;
 }
 
 void TForm1::Resume() {
@@ -78,6 +80,20 @@ void TForm1::RemoveOwnPauseMark() {
     ownPauseMarkPending_ = false;
 }
 
+// A load put other entries in the log while this record was taken or paused: the record goes
+// on under a header of its own, so that a replay draws it.
+void TForm1::WriteDueRecordHeader() {
+    if (!recordHeaderDue_) return;
+    DataStock.Add(RecordHeader(Multi != "0"));
+    recordHeaderDue_ = false;
+}
+
+void TForm1::FollowLoadedLog(bool sameEntries) {
+    if (sameEntries) return;
+    ownPauseMarkPending_ = false;
+    recordHeaderDue_ = true;
+}
+
 void TForm1::Pause() {
     ClosePort();
     IdleTicks = IntToStr(clock_.Now());
@@ -90,10 +106,12 @@ void TForm1::Start() {
     ClosePort();
     OpenPort();
     InitTicks = IntToStr(clock_.Now());
+    PastTime = "0";
     Mesure = "1";
     IdleTicks = "0";
     Interval = "0";
     DataStock.Add(RecordHeader(true));
+    recordHeaderDue_ = false;
 }
 
 void TForm1::Stop() {
@@ -108,6 +126,7 @@ void TForm1::Stop() {
 }
 
 void TForm1::NewRecordClick() {
+    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
     ClosePort();
     IdleTicks = "0";
     PastTicks = "0";
@@ -115,7 +134,9 @@ void TForm1::NewRecordClick() {
     Mesure = "0";
     ClearChart();
     DataStock.Clear();
+    logFile_.clear();
     ownPauseMarkPending_ = false;
+    recordHeaderDue_ = false;
     Memo1->setPlainText(QStringLiteral("Sample&Condition"));
     canvas_.SetPenColor(core::Rgb(0, 0, 0));
     LastX = 0;
@@ -129,6 +150,9 @@ void TForm1::OverWriteClick() {
 void TForm1::TimeScaleClick() {
     if (Mesure != "0") {
         Mesure = "0";
+        // A record paused before goes on at the next press as a resume: only the time from
+        // now on is left out of its elapsed times.
+        if (IdleTicks != "0") IdleTicks = IntToStr(clock_.Now());
         ShowSpanInForce();
         return;
     }

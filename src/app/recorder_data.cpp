@@ -1,5 +1,7 @@
 // The record log's sample lines and its data file dialogs.
 
+#include <QFileInfo>
+
 #include "app/data_file_dialog.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
@@ -44,14 +46,21 @@ void TForm1::SaveDataClick() {
     const QString path = ChooseFile(SaveDialog1(), ExecDialog);
     if (path.isEmpty()) return;
     DataStock.SaveToFile(path.toStdString());
+    logFile_ = QFileInfo(path).canonicalFilePath();
 }
 
-// The log is replaced only by a load that succeeded; a failed load keeps the record.
+// The log is replaced only by a load that succeeded; a failed load keeps the record. Loading
+// the file the log was last saved to or loaded from, with nothing added since, gives back the
+// same entries.
 void TForm1::ReadDataClick() {
+    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
     const QString path = ChooseFile(OpenDialog1(), ExecDialog);
     if (path.isEmpty()) return;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const bool sameEntries = !DataStock.Modified() && !file.isEmpty() && file == logFile_;
     DataStock.LoadFromFile(path.toStdString());
-    ownPauseMarkPending_ = false;
+    logFile_ = file;
+    FollowLoadedLog(sameEntries);
     ReportCutLoad(path.toStdString());
 }
 

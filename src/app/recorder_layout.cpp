@@ -221,8 +221,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Closing with entries that were never saved asks first; Save runs the save dialog and
-// closes only when the log was really saved.
+// Entries that were never saved are not discarded without a question (closing, a new screen,
+// a load); Save runs the save dialog and goes on only when the log was really saved.
 bool TForm1::ConfirmDiscardUnsaved() {
     switch (AskDiscardUnsaved()) {
         case QMessageBox::Discard:

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTime>
 
 #include "app/recorder.h"
 #include "app/set_rs.h"
+#include "app/time_of_day.h"
 #include "core/reading.h"
 #include "core/text_conversion.h"
 
@@ -16,15 +16,10 @@ using core::StrToInt;
 
 namespace {
 
-// The locale's long time format without its time-zone token: "14:05:09". Worked out once:
-// every tick uses it.
+// Worked out once: every tick uses it.
 QString LongTimeText(const QTime& time) {
-    static const QString format = [] {
-        QString longFormat = QLocale::system().timeFormat(QLocale::LongFormat);
-        longFormat.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
-        return longFormat.trimmed();
-    }();
-    return QLocale::system().toString(time, format);
+    static const app::TimeOfDay timeOfDay(QLocale::system());
+    return timeOfDay.Text(time);
 }
 
 }  // namespace
@@ -67,6 +62,7 @@ void TForm1::TakeSample() {
     PastTime2->setText(QString::fromStdString(FormatElapsed()));
     const float percent = QueryMeter();
     PlotSegment(StrToInt(PastTicks) / 100, percent);
+    WriteDueRecordHeader();
     LogSample(PastTicks, VoltageValue);
     Interval = IntervalInit;
     ToggleIndicator();
@@ -83,11 +79,12 @@ void TForm1::ToggleIndicator() {
 
 float TForm1::QueryMeter() {
     form2_.SendCommand();
-    form2_.ReadReply();
+    form2_.ReadNewestReply();
     VoltageValue = form2_.ReceivedText();
     core::TrimReply(VoltageValue);
     const float percent = ReadingToPercent(VoltageValue);
     core::TrimFinal(VoltageValue);
+    core::EndAtLineBreak(VoltageValue);
     return percent;
 }
 

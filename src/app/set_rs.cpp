@@ -20,6 +20,7 @@
 #include "app/placement.h"
 #include "app/window_font.h"
 #include "core/text_conversion.h"
+#include "serial/reply_backlog.h"
 
 namespace {
 
@@ -28,11 +29,14 @@ using app::AddEdit;
 using app::AddLabel;
 using app::Place;
 
-// An editable drop-down list: any text may be typed, and typing adds no item.
+// An editable drop-down list: any text may be typed, and typing adds no item. Without a
+// completer nothing rewrites the typed text into an item ("return" stays "return", "1" stays
+// "1"); the list is still offered by the arrow.
 QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, const QString& text,
                     const QRect& geometry) {
     auto* combo = Place(new QComboBox(panel), name, geometry);
     combo->setEditable(true);
+    combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
     combo->setCurrentIndex(combo->findText(text));
@@ -47,6 +51,10 @@ std::int32_t SettingOf(const QString& text) {
 
 std::uint8_t LowByte(std::int32_t value) {
     return static_cast<std::uint8_t>(value);
+}
+
+std::string_view BytesOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 }  // namespace
@@ -175,7 +183,27 @@ void TForm2::SendCommand() {
 void TForm2::ReadReply() {
     QByteArray received;
     if (!CommHandle.Read(received, kReceiveBytes)) ShowError(QStringLiteral("In ReadFile"));
-    // One character per byte, up to the first NUL (the data of a QByteArray ends in one).
+    ShowReceived(received);
+}
+
+void TForm2::ReadNewestReply() {
+    QByteArray waiting;
+    QByteArray received;
+    const bool peeked = CommHandle.Peek(waiting);
+    const bool backlog = waiting.size() > kReceiveBytes;
+    const qsizetype length =
+        backlog ? static_cast<qsizetype>(serial::ThroughNewestReply(BytesOf(waiting)))
+                : kReceiveBytes;
+    if (!peeked || !CommHandle.Read(received, length)) ShowError(QStringLiteral("In ReadFile"));
+    if (backlog) {
+        const std::string_view reply = serial::NewestReply(BytesOf(received), kReceiveBytes);
+        received = QByteArray(reply.data(), static_cast<qsizetype>(reply.size()));
+    }
+    ShowReceived(received);
+}
+
+// One character per byte, up to the first NUL (the data of a QByteArray ends in one).
+void TForm2::ShowReceived(const QByteArray& received) {
     Recieve_Mess->setText(QString::fromLatin1(received.constData()));
 }
 

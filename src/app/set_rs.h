@@ -66,6 +66,9 @@ public:
     void CloseComm();
     void SendCommand();
     void ReadReply();
+    // The sample's read: as ReadReply, but a backlog longer than one read goes, and the newest
+    // complete reply in it is what arrives in Recieve_Mess.
+    void ReadNewestReply();
 
     // The bytes of the last read, up to the first NUL, exactly as they came.
     std::string ReceivedText() const;
@@ -86,6 +89,7 @@ private:
     void OfferPresentPorts();
 
     QByteArray Terminator() const;
+    void ShowReceived(const QByteArray& received);
     void ShowError(const QString& message);
 
     QCompleter* portNames_;

@@ -1,5 +1,6 @@
 #include "core/reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,6 +77,10 @@ void TrimReply(std::string& value) {
 
 void TrimFinal(std::string& value) {
     DeleteChars(value, 8, 1);
+}
+
+void EndAtLineBreak(std::string& value) {
+    value.resize(std::min(value.find_first_of("\r\n"), value.size()));
 }
 
 float ReadingToPercent(std::string s, std::string_view rangeText, char decimalSeparator) {

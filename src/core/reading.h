@@ -17,6 +17,10 @@ void TrimReply(std::string& value);
 // Drops the final character that TrimReply left after the reading.
 void TrimFinal(std::string& value);
 
+// Ends the reading at its first CR or LF, so that a sample stays one line of the log and the
+// meter's bytes never form marks or lines of their own.
+void EndAtLineBreak(std::string& value);
+
 // The reading (followed by one further character, which is dropped) as a percent of the full
 // range rangeText. The reading's point is always "."; decimalSeparator is the one of the range.
 // Raises ConversionError for a range that is not a number and MathError for a zero range or

@@ -100,12 +100,17 @@ bool CommPort::Write(const QByteArray& bytes) {
 
 bool CommPort::Read(QByteArray& received, qsizetype max) {
     received.clear();
-    QSerialPort* port = Live();
+    QSerialPort* port = Arrived();
     if (!port) return false;
-    // Without a running event loop Qt sees nothing that has arrived until it is asked.
-    port->waitForReadyRead(0);
-    if (!Live()) return false;
     received = port->read(max);
+    return true;
+}
+
+bool CommPort::Peek(QByteArray& waiting) {
+    waiting.clear();
+    QSerialPort* port = Arrived();
+    if (!port) return false;
+    waiting = port->peek(port->bytesAvailable());
     return true;
 }
 
@@ -117,6 +122,12 @@ void CommPort::Close() {
 
 QSerialPort* CommPort::Live() const {
     return state_ == HandleState::Open && port_->isOpen() ? port_.get() : nullptr;
+}
+
+// Without a running event loop Qt sees nothing that has arrived until it is asked.
+QSerialPort* CommPort::Arrived() {
+    if (QSerialPort* port = Live()) port->waitForReadyRead(0);
+    return Live();
 }
 
 }  // namespace serial

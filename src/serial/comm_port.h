@@ -58,12 +58,15 @@ public:
     // Delivers at once what has arrived, at most max bytes; the rest waits for the next read.
     // received is empty when the read fails.
     bool Read(QByteArray& received, qsizetype max);
+    // Everything that has arrived, left in place for the next read; empty when the read fails.
+    bool Peek(QByteArray& waiting);
     void Close();
 
     HandleState State() const { return state_; }
 
 private:
     QSerialPort* Live() const;
+    QSerialPort* Arrived();
 
     std::unique_ptr<QSerialPort> port_;
     HandleState state_ = HandleState::NeverOpened;

@@ -134,6 +134,20 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     EXPECT_EQ(form1->LastValue, 0.0f);
 }
 
+// The line holds replies back to back, far more than one read takes: each sample reads the
+// newest of them.
+TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
+    const MeterSimProcess meter({"--fault", "flood", "--baud", "0"});
+    UseMeter(meter);
+    ChooseTimeSpan(0);
+    form1->StartRecordClick();
+    RecordTicks(6);
+    const std::vector<std::string> readings = Readings();
+    ASSERT_EQ(readings.size(), 6u);
+    for (std::size_t i = 1; i < readings.size(); ++i)
+        EXPECT_EQ(readings[i], " 012.34") << "sample " << i;
+}
+
 TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
     const MeterSimProcess meter({"--fault", "nul"});
     UseMeter(meter);

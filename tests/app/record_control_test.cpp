@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <vector>
 
+#include "core/replay.h"
 #include "core/text_conversion.h"
 #include "recorder_fixture.h"
 
@@ -171,5 +173,160 @@ TEST_F(RecorderTest, OverwriteBoxChangesOnlyTheMode) {
     EXPECT_EQ(form1->Mesure, "1");
     EXPECT_EQ(form1->IdleTicks, "0");
 }
+
+// Sequences of clicks, ticks and file operations, each judged by what a replay of the saved
+// log draws: how many samples each record holds, with nothing left hidden after a mark and
+// elapsed times that never go back within a record.
+enum class Step {
+    kOverwriteOff,
+    kHalfHour,  // "30分": every tick samples
+    kTwoHours,  // "２時間"
+    kPress,     // the record button
+    kTick,      // the meter's reply waits whenever the tick samples
+    kWait,      // 5 s pass
+    kLongWait,  // 2,000 s pass
+    kSave,
+    kLoadSaved,
+    kLoadOther,  // a file holding one record of one sample
+};
+
+struct SequenceCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::size_t> samplesPerRecord;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Collects the elapsed times of every replayed record.
+class ReplayedRecords : public core::ReplayTarget {
+public:
+    void NextRecord() override { records.emplace_back(); }
+    void PlotSample(std::int32_t milliseconds, const std::string&) override {
+        if (records.empty()) records.emplace_back();
+        records.back().push_back(milliseconds);
+    }
+    std::vector<std::vector<std::int32_t>> records;
+};
+
+class RecordSequence : public RecorderTest, public ::testing::WithParamInterface<SequenceCase> {
+protected:
+    void Run(Step step) {
+        switch (step) {
+            case Step::kOverwriteOff:
+                return form1->OverWrite->click();
+            case Step::kHalfHour:
+                return ChooseTimeSpan(0);
+            case Step::kTwoHours:
+                return ChooseTimeSpan(2);
+            case Step::kPress:
+                return form1->StartRecordClick();
+            case Step::kTick:
+                if (SamplesNext()) meter.Send("AB 000.51CDEF\r");
+                return TickAfter(500);
+            case Step::kWait:
+                return clock.Advance(5'000);
+            case Step::kLongWait:
+                return clock.Advance(2'000'000);
+            case Step::kSave:
+                return Save(TempPath(QStringLiteral("saved.dat")));
+            case Step::kLoadSaved:
+                ChooseFileNext(TempPath(QStringLiteral("saved.dat")));
+                return form1->ReadDataClick();
+            case Step::kLoadOther:
+                return LoadLog("notes\r\n@\r\n1000, 000.10\r\n$\r\n");
+        }
+    }
+
+    bool SamplesNext() const {
+        using core::StrToInt;
+        return form1->Mesure == "1" && StrToInt(form1->Interval) <= 0 &&
+               StrToInt(form1->PastTime) <= StrToInt(form1->TimeFull);
+    }
+
+    void Save(const QString& path) {
+        ChooseFileNext(path);
+        form1->SaveDataClick();
+    }
+
+    static int CountSampleLines(const core::RecordLog& log) {
+        int n = 0;
+        for (int i = 0; i < log.Count(); ++i) {
+            const std::string line = log.Strings(i);
+            const std::size_t comma = line.find(',');
+            n += comma != std::string::npos && comma > 0 &&
+                 line.find_first_not_of("-0123456789") == comma;
+        }
+        return n;
+    }
+};
+
+TEST_P(RecordSequence, ReplayDrawsEverySampleInOrder) {
+    ConnectMeter();
+    for (const Step step : GetParam().steps)
+        Run(step);
+    const QString path = TempPath(QStringLiteral("final.dat"));
+    Save(path);
+    core::RecordLog reloaded;
+    reloaded.LoadFromFile(path.toStdString());
+    ReplayedRecords replayed;
+    core::ReplayLines(reloaded, replayed);
+
+    std::vector<std::size_t> sizes;
+    std::size_t drawn = 0;
+    for (const auto& record : replayed.records) {
+        sizes.push_back(record.size());
+        drawn += record.size();
+        EXPECT_TRUE(std::is_sorted(record.begin(), record.end()))
+            << ::testing::PrintToString(record);
+    }
+    EXPECT_EQ(sizes, GetParam().samplesPerRecord);
+    EXPECT_EQ(drawn, static_cast<std::size_t>(CountSampleLines(reloaded)))
+        << form1->DataStock.Text();
+}
+
+using S = Step;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RecordSequence,
+    ::testing::Values(
+        // A span chosen while recording a record resumed before: the next press resumes.
+        SequenceCase{
+            "ResumeAfterASpanChoice",
+            {S::kOverwriteOff, S::kHalfHour, S::kPress, S::kTick, S::kTick, S::kPress, S::kWait,
+             S::kPress, S::kTick, S::kTick, S::kTwoHours, S::kWait, S::kPress, S::kTick, S::kTick},
+            {6}},
+        // Without a pause before, the next press starts a record of its own.
+        SequenceCase{"FreshStartAfterASpanChoice",
+                     {S::kOverwriteOff, S::kHalfHour, S::kPress, S::kTick, S::kTick, S::kTwoHours,
+                      S::kWait, S::kPress, S::kTick, S::kTick},
+                     {2, 2}},
+        // A record left at 2,001 s, then the 1,800 s span: the next record starts at 0.
+        SequenceCase{"NewRecordAfterALongOne",
+                     {S::kPress, S::kTick, S::kLongWait, S::kTick, S::kTick, S::kTwoHours,
+                      S::kHalfHour, S::kPress, S::kTick, S::kTick},
+                     {2, 2}},
+        SequenceCase{"PauseAndResume",
+                     {S::kOverwriteOff, S::kHalfHour, S::kPress, S::kTick, S::kTick, S::kPress,
+                      S::kWait, S::kPress, S::kTick, S::kTick},
+                     {4}},
+        SequenceCase{"SaveDuringThePause",
+                     {S::kOverwriteOff, S::kHalfHour, S::kPress, S::kTick, S::kTick, S::kPress,
+                      S::kSave, S::kPress, S::kTick, S::kTick},
+                     {4}},
+        SequenceCase{"SavedFileLoadedDuringThePause",
+                     {S::kOverwriteOff, S::kHalfHour, S::kPress, S::kTick, S::kTick, S::kPress,
+                      S::kSave, S::kLoadSaved, S::kPress, S::kTick, S::kTick},
+                     {4}},
+        SequenceCase{"OtherFileLoadedDuringThePause",
+                     {S::kOverwriteOff, S::kHalfHour, S::kPress, S::kTick, S::kTick, S::kPress,
+                      S::kLoadOther, S::kPress, S::kTick, S::kTick},
+                     {1, 2}},
+        SequenceCase{"OtherFileLoadedWhileRecording",
+                     {S::kHalfHour, S::kPress, S::kTick, S::kLoadOther, S::kTick, S::kTick},
+                     {1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

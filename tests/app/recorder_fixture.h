@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ protected:
 
     RecorderTest() {
         form1->Timer1->stop();  // ticks are driven by hand
+        form1->AskDiscardUnsaved = [this] { return ++questions, answer; };
         app::ErrorReport::Instance().SetPresenter(
             [this](const QString& text) { reports.append(text); });
     }
@@ -93,6 +95,9 @@ protected:
     std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>();
     std::unique_ptr<TForm1> form1 = std::make_unique<TForm1>(*form2, clock, beeper);
     QStringList reports;
+    // How the question about unsaved entries is answered, and how often it was asked.
+    int answer = QMessageBox::Discard;
+    int questions = 0;
 };
 
 }  // namespace testing_support

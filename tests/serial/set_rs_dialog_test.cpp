@@ -1,6 +1,7 @@
 // The settings dialog as a window: its controls, their places and texts, the tab order, showing
 // and hiding, and the buttons reaching the port operations.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -201,6 +202,47 @@ INSTANTIATE_TEST_SUITE_P(Ways, HideTest,
                                                     }},
                                            HideCase{"CloseBox",
                                                     [](TForm2& form) { form.close(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TypedCase {
+    const char* name;
+    const char* combo;
+    const char* typed;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypedTextTest : public SetRsDialogTest, public ::testing::WithParamInterface<TypedCase> {};
+
+// Typed over the whole text, then Tab: the text stays as typed, and the list keeps its items.
+TEST_P(TypedTextTest, DropDownKeepsExactlyWhatWasTyped) {
+    ShowForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* combo = form.findChild<QComboBox*>(GetParam().combo);
+    const QStringList items = ItemsOf(combo);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), GetParam().typed);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), combo);
+    EXPECT_EQ(combo->currentText().toStdString(), GetParam().typed);
+    EXPECT_EQ(ItemsOf(combo), items);
+    combo->showPopup();
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, TypedTextTest,
+                         ::testing::Values(TypedCase{"OtherCase", "LastCh", "return"},
+                                           TypedCase{"FirstLetter", "LastCh", "R"},
+                                           TypedCase{"StartOfAnItem", "LastCh", "New"},
+                                           TypedCase{"FirstDigit", "BaudRate", "1"},
+                                           TypedCase{"OtherRate", "BaudRate", "4800"},
+                                           TypedCase{"Parity", "Parity", "2"},
+                                           TypedCase{"StopBits", "StopBits", "1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetRsDialogTest, SaveCondDoesNothing) {

@@ -1,0 +1,29 @@
+#pragma once
+// How the time of day is written for a locale: its long time format without the time zone,
+// since the time of day names no zone, and without the brackets or separator that some
+// locales put around the zone ("H:mm:ss (t)", "Bh:mm:ss [t]", "h:mm:ss AP, t").
+//
+// The field that shows it and the record headers that copy it take numbers, separators and
+// an AM/PM mark in ASCII only. A locale whose long format writes anything else, words or
+// letters ("H นาฬิกา mm นาที", "H時mm分ss秒", "下午h:mm:ss") or digits that are not ASCII
+// ("٣:٠٩:٤١"), gets H:mm:ss in ASCII digits instead.
+
+#include <QLocale>
+#include <QString>
+
+class QTime;
+
+namespace app {
+
+class TimeOfDay {
+public:
+    explicit TimeOfDay(const QLocale& locale);
+
+    QString Text(const QTime& time) const;
+
+private:
+    QLocale locale_;
+    QString format_;
+};
+
+}  // namespace app
