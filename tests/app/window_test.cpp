@@ -72,10 +72,7 @@ TEST_F(RecorderTest, EveryControlHasItsPlaceSizeAndCaption) {
     for (const ControlRow& row : rows) {
         auto* w = form1->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(w, nullptr) << row.name;
-        // A label may grow to fit its caption in a wider stand-in font.
-        QRect expected = row.geometry;
-        if (qobject_cast<QLabel*>(w)) expected.setWidth(std::max(row.geometry.width(), w->width()));
-        EXPECT_EQ(w->geometry(), expected) << row.name;
+        EXPECT_EQ(w->geometry(), row.geometry) << row.name;
         EXPECT_EQ(TextOf(w), QString::fromUtf8(row.text)) << row.name;
     }
     const QStringList penItems = {"黒", "赤", "緑", "黄", "青", "紫", "藍"};

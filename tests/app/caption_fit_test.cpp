@@ -1,0 +1,62 @@
+// Every text of both windows shows whole in the stand-in font, each control at its laid-out
+// place and size: measured against the room the style's content rectangle leaves it.
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QTest>
+
+#include "recorder_fixture.h"
+#include "support/caption_room.h"
+
+namespace {
+
+using testing_support::CaptionAdvance;
+using testing_support::CaptionedControls;
+using testing_support::CaptionRoom;
+using testing_support::CaptionsOf;
+using testing_support::RecorderTest;
+
+class CaptionFitTest : public RecorderTest {
+protected:
+    CaptionFitTest() {
+        form1->show();
+        form2->show();
+        TickAfter(0);  // the time of day in NowTime
+    }
+};
+
+TEST_F(CaptionFitTest, BothWindowsDrawInTheChosenStandInFont) {
+    EXPECT_EQ(QFontInfo(form1->font()).family(), QStringLiteral("Ume P Gothic"));
+    EXPECT_EQ(QFontInfo(form2->font()).family(), QStringLiteral("Ume P Gothic"));
+    EXPECT_EQ(QFontInfo(form1->font()).pixelSize(), 12);
+}
+
+TEST_F(CaptionFitTest, EveryTextFitsItsControl) {
+    const std::pair<const QWidget*, qsizetype> windows[] = {{form1.get(), 34}, {form2.get(), 25}};
+    for (const auto& [window, count] : windows) {
+        const QList<QWidget*> controls = CaptionedControls(window);
+        EXPECT_EQ(controls.size(), count) << window->objectName().toStdString();
+        for (const QWidget* control : controls) {
+            EXPECT_LE(CaptionAdvance(control, control->font()), CaptionRoom(control))
+                << control->objectName().toStdString() << ": "
+                << CaptionsOf(control).join(" / ").toStdString();
+        }
+    }
+}
+
+TEST_F(CaptionFitTest, NoLabelReachesIntoItsNeighbour) {
+    for (const QWidget* window :
+         {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form2.get())}) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            for (const QObject* object : label->parentWidget()->children()) {
+                auto* neighbour = qobject_cast<const QWidget*>(object);
+                if (!neighbour || neighbour == label || !neighbour->isVisible()) continue;
+                EXPECT_FALSE(label->geometry().intersects(neighbour->geometry()))
+                    << label->objectName().toStdString() << " and "
+                    << neighbour->objectName().toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
