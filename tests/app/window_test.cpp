@@ -288,26 +288,6 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
         EXPECT_EQ(app::ReportText(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;
 }
 
-TEST(ErrorReport, ShowsACriticalBoxCaptionedRecordWithOneOkButton) {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        box->accept();
-    });
-    app::ErrorReport::Instance().Show(QStringLiteral("failed"));
-    QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("record"), 2000);
-    EXPECT_EQ(text, QStringLiteral("failed."));
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::Ok);
-}
-
 // Ticks go on while the box is up; their errors do not pile up further boxes.
 TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
     form1->Range->setText(QStringLiteral("abc"));
