@@ -9,6 +9,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk
+  fonts-horai-umefont fonts-vlgothic fonts-umeplus fonts-takao-gothic
   xvfb xauth x11-apps imagemagick
   clang-14 libclang-rt-14-dev
   dos2unix gnuplot-nox

@@ -25,10 +25,16 @@ protected:
     }
 };
 
+// Qt names the font by its English or, in a Japanese locale, its Japanese name; the suite also
+// runs this test in a Japanese locale.
 TEST_F(CaptionFitTest, BothWindowsDrawInTheChosenStandInFont) {
-    EXPECT_EQ(QFontInfo(form1->font()).family(), QStringLiteral("Ume P Gothic"));
-    EXPECT_EQ(QFontInfo(form2->font()).family(), QStringLiteral("Ume P Gothic"));
-    EXPECT_EQ(QFontInfo(form1->font()).pixelSize(), 12);
+    const QStringList chosen = {QStringLiteral("Ume P Gothic"), QStringLiteral("梅Pゴシック")};
+    for (const QWidget* window :
+         {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form2.get())}) {
+        const QFontInfo font(window->font());
+        EXPECT_TRUE(chosen.contains(font.family())) << font.family().toStdString();
+        EXPECT_EQ(font.pixelSize(), 12);
+    }
 }
 
 TEST_F(CaptionFitTest, EveryTextFitsItsControl) {

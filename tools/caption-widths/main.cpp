@@ -14,11 +14,23 @@
 
 namespace {
 
-const QStringList kCandidates = {"Ume P Gothic", "VL PGothic", "UmePlus P Gothic", "TakaoPGothic",
-                                 "IPAPGothic"};
+// Each candidate by its names, the one in the table last; Ume P Gothic is looked up by its
+// Japanese name first, as its English name also belongs to UmePlus P Gothic in a Japanese locale.
+const QList<QStringList> kCandidates = {{"梅Pゴシック", "Ume P Gothic"},
+                                        {"VL PGothic"},
+                                        {"UmePlus P Gothic"},
+                                        {"TakaoPGothic"},
+                                        {"IPAPGothic"}};
 
-QFont InCandidate(QFont font, const QString& family) {
-    font.setFamilies({family});
+QString CandidateNames() {
+    QStringList names;
+    for (const QStringList& families : kCandidates)
+        names << families.last();
+    return names.join(" | ");
+}
+
+QFont InCandidate(QFont font, const QStringList& families) {
+    font.setFamilies(families);
     font.setStretch(QFont::Unstretched);
     return font;
 }
@@ -68,7 +80,7 @@ int main(int argc, char** argv) {
     windows.form2.show();
     windows.form1.Timer1Timer();  // the time of day in NowTime
     std::puts(qPrintable(QStringLiteral("| control | texts | room | %1 | as shown (stretch) |")
-                             .arg(kCandidates.join(" | "))));
+                             .arg(CandidateNames())));
     std::puts(qPrintable(QStringLiteral("|---|---|---|") +
                          QStringLiteral("---|").repeated(kCandidates.size() + 1)));
     Totals totals;
