@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   clang-14 libclang-rt-14-dev
   dos2unix gnuplot-nox
+  desktop-file-utils appstream
 )
 
 missing=()
