@@ -9,16 +9,20 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  qt6-translations-l10n fonts-horai-umefont
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth
 )
 
-# Testing it: the test suite, the benchmarks, the fuzz targets, the format check.
+# Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
+# caption-width table over the candidate fonts and the desktop entry's validators.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
   x11-apps imagemagick
+  fonts-vlgothic fonts-umeplus fonts-takao-gothic
   dos2unix gnuplot-nox
+  desktop-file-utils appstream
 )
 
 packages=("${run_packages[@]}")

@@ -4,8 +4,18 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
+#include <memory>
 
 namespace app {
+
+namespace {
+
+QMessageBox* MakeBox(const QString& text, QWidget* owner) {
+    return new QMessageBox(QMessageBox::Critical, QStringLiteral("record"), text, QMessageBox::Ok,
+                           owner);
+}
+
+}  // namespace
 
 QString ReportText(const QString& message) {
     const QByteArray bytes = message.toUtf8();
@@ -22,24 +32,43 @@ void ErrorReport::Show(const QString& message) {
     if (IsOpen()) return;
     pending_ = true;
     const QString text = ReportText(message);
-    // Queued, so the failing handler (a timer tick, say) has returned before the box runs
-    // its own event loop.
+    // Queued, so the failing handler (a timer tick, say) has returned before the report
+    // appears.
     QTimer::singleShot(0, this, [this, text] {
         pending_ = false;
-        open_ = true;
-        Present(text);
-        open_ = false;
+        Open(text);
     });
 }
 
-void ErrorReport::Present(const QString& text) {
+// The box is the owner's child, so it stays above it, and modeless, so the owner still
+// takes input; it is open until it is gone.
+void ErrorReport::Open(const QString& text) {
+    if (presenter_) {
+        open_ = true;
+        presenter_(text);
+        open_ = false;
+        return;
+    }
+    auto* box = MakeBox(text, Owner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    connect(box, &QObject::destroyed, this, [this] { open_ = false; });
+    open_ = true;
+    box->show();
+}
+
+void ErrorReport::ShowNow(const QString& message) {
+    const QString text = ReportText(message);
     if (presenter_) {
         presenter_(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("record"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    std::unique_ptr<QMessageBox> box(MakeBox(text, Owner()));
+    box->exec();
+}
+
+QWidget* ErrorReport::Owner() const {
+    return owner_ ? owner_.data() : QApplication::activeWindow();
 }
 
 void RunGuarded(const std::function<void()>& handler) {

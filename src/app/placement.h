@@ -1,6 +1,7 @@
 #pragma once
 // Controls placed in pixels, as both windows lay them out, named so tests find them.
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
-#include <algorithm>
 
 namespace app {
 
@@ -19,13 +19,17 @@ Widget* Place(Widget* widget, const char* name, const QRect& geometry) {
     return widget;
 }
 
-// A label is as wide as its caption needs, and never narrower than laid out, so a stand-in
-// font wider than the window's own does not cut the caption off.
+// A caption that the stand-in font draws wider than the control's room is drawn narrower, at
+// this percent of the font's width; the control keeps its place and size.
+inline void NarrowFont(QWidget* control, int stretch) {
+    QFont font;
+    font.setStretch(stretch);
+    control->setFont(font);
+}
+
 inline QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
-    auto* label = Place(new QLabel(caption, parent), name, geometry);
-    label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
-    return label;
+    return Place(new QLabel(caption, parent), name, geometry);
 }
 
 inline QLineEdit* AddEdit(QWidget* parent, const char* name, const QString& text,

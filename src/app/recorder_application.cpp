@@ -1,13 +1,27 @@
 #include "app/recorder_application.h"
 
+#include <QLibraryInfo>
 #include <exception>
 
 #include "app/error_report.h"
 
 namespace app {
 
+std::vector<std::unique_ptr<QTranslator>> LoadQtTranslations(const QString& folder) {
+    std::vector<std::unique_ptr<QTranslator>> loaded;
+    for (const char* catalogue : {"qtbase_ja", "qtserialport_ja"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QString::fromLatin1(catalogue), folder))
+            loaded.push_back(std::move(translator));
+    }
+    return loaded;
+}
+
 RecorderApplication::RecorderApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("record"));
+    translations_ = LoadQtTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    for (const auto& translator : translations_)
+        installTranslator(translator.get());
 }
 
 bool RecorderApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,15 +1,26 @@
 #pragma once
 // The application object: an error that escapes an event handler reaches the error report
-// instead of ending the program.
+// instead of ending the program, and Qt's own dialogs and buttons speak the windows' Japanese.
 
 #include <QApplication>
+#include <QTranslator>
+#include <memory>
+#include <vector>
 
 namespace app {
+
+// Qt's own Japanese texts (file and print dialogs, message box buttons) from the catalogues in
+// this folder, whatever the system's locale; catalogues missing or unreadable are left out,
+// and their texts stay English.
+std::vector<std::unique_ptr<QTranslator>> LoadQtTranslations(const QString& folder);
 
 class RecorderApplication : public QApplication {
 public:
     RecorderApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::vector<std::unique_ptr<QTranslator>> translations_;
 };
 
 }  // namespace app

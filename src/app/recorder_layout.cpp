@@ -92,6 +92,7 @@ void TForm1::BuildLayout() {
     StartRecord = AddButton(this, "StartRecord", QStringLiteral("記録・停止"), {472, 0, 75, 25});
     OverWrite = Place(new QCheckBox(this), "OverWrite", {552, 0, 73, 17});
     OverWrite->setText(QStringLiteral("Over Write"));
+    app::NarrowFont(OverWrite, 95);
     OverWrite->setChecked(true);
     Label3 = AddLabel(this, "Label3", QStringLiteral("経過時間（秒）"), {0, 32, 72, 12});
     PastTime2 = AddEdit(this, "PastTime2", QStringLiteral("00:00:00"), {72, 28, 61, 20});

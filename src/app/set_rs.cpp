@@ -74,18 +74,23 @@ void TForm2::BuildLayout() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     QWidget* p = Panel1;
     L_Port = AddLabel(p, "L_Port", "Port", {16, 24, 21, 12});
+    app::NarrowFont(L_Port, 95);
     PortName = AddEdit(p, "PortName", "COM1", {88, 24, 57, 20});
     L_BaudRate = AddLabel(p, "L_BaudRate", "BaudRate", {16, 48, 50, 12});
     BaudRate = AddCombo(p, "BaudRate", {"28800", "19200", "9800", "2400", "1200"}, "1200",
                         {88, 48, 57, 20});
+    app::NarrowFont(BaudRate, 95);
     L_ByteSize = AddLabel(p, "L_ByteSize", "ByteSize", {16, 72, 45, 12});
     ByteSize = AddEdit(p, "ByteSize", "7", {120, 72, 25, 20});
     L_Parity = AddLabel(p, "L_Parity", "Parity", {16, 96, 30, 12});
     Parity = AddCombo(p, "Parity", {"0", "1", "2"}, "0", {112, 96, 33, 20});
+    app::NarrowFont(Parity, 80);
     L_StopBits = AddLabel(p, "L_StopBits", "StopBits", {16, 120, 44, 12});
     StopBits = AddCombo(p, "StopBits", {"0", "2", "1"}, "2", {112, 120, 33, 20});
+    app::NarrowFont(StopBits, 80);
     L_TermChar = AddLabel(p, "L_TermChar", "末尾文字", {16, 224, 48, 12});
     LastCh = AddCombo(p, "LastCh", {"Return", "NewLine", "None"}, "None", {80, 216, 65, 20});
+    app::NarrowFont(LastCh, 85);
     L_Error = AddLabel(p, "L_Error", "エラーメッセージ", {232, 24, 85, 12});
     ERROR_MESS = AddEdit(p, "ERROR_MESS", "ERROR_MESS", {336, 24, 153, 20});
     L_SEND = AddLabel(p, "L_SEND", "送信メッセージ", {232, 56, 76, 12});

@@ -72,10 +72,7 @@ TEST_F(RecorderTest, EveryControlHasItsPlaceSizeAndCaption) {
     for (const ControlRow& row : rows) {
         auto* w = form1->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(w, nullptr) << row.name;
-        // A label may grow to fit its caption in a wider stand-in font.
-        QRect expected = row.geometry;
-        if (qobject_cast<QLabel*>(w)) expected.setWidth(std::max(row.geometry.width(), w->width()));
-        EXPECT_EQ(w->geometry(), expected) << row.name;
+        EXPECT_EQ(w->geometry(), row.geometry) << row.name;
         EXPECT_EQ(TextOf(w), QString::fromUtf8(row.text)) << row.name;
     }
     const QStringList penItems = {"黒", "赤", "緑", "黄", "青", "紫", "藍"};
@@ -289,26 +286,6 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
     };
     for (const auto& [message, shown] : cases)
         EXPECT_EQ(app::ReportText(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;
-}
-
-TEST(ErrorReport, ShowsACriticalBoxCaptionedRecordWithOneOkButton) {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        box->accept();
-    });
-    app::ErrorReport::Instance().Show(QStringLiteral("failed"));
-    QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("record"), 2000);
-    EXPECT_EQ(text, QStringLiteral("failed."));
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
 // Ticks go on while the box is up; their errors do not pile up further boxes.

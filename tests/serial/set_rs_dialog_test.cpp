@@ -116,11 +116,7 @@ TEST_P(ControlTest, SitsOnThePanelWithItsTextAndFont) {
     const auto* control = form.findChild<QWidget*>(c.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->parentWidget(), form.Panel1);
-    // A label may grow to fit its caption in a wider stand-in font.
-    QRect expected = c.geometry;
-    if (qobject_cast<const QLabel*>(control))
-        expected.setWidth(std::max(c.geometry.width(), control->width()));
-    EXPECT_EQ(control->geometry(), expected);
+    EXPECT_EQ(control->geometry(), c.geometry);
     EXPECT_EQ(TextOf(control), c.text);
     EXPECT_EQ(ItemsOf(control), c.items);
     EXPECT_EQ(control->font().families().value(0), "ＭＳ Ｐゴシック");

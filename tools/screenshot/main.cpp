@@ -1,5 +1,6 @@
-// Makes the README's picture: the main window with a replayed record, grabbed to a PNG.
-//   window-screenshot OUTPUT.png [DIALOG.png]
+// Makes the README's picture: the main window with a replayed record, grabbed to a PNG; on
+// request also the settings window and the save dialog, in the program's own Japanese.
+//   window-screenshot OUTPUT.png [SETTINGS.png [SAVE_DIALOG.png]]
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <fstream>
 
 #include "app/program_windows.h"
+#include "app/recorder_application.h"
 #include "core/text_conversion.h"
 
 namespace {
@@ -28,10 +30,24 @@ std::string SampleRecord() {
     return text + "$\r\n";
 }
 
+// Grabs the save dialog as the save button shows it, then cancels it.
+bool GrabSaveDialog(TForm1& form1, const QString& output) {
+    bool saved = false;
+    form1.ExecDialog = [&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        saved = dialog.grab().save(output);
+        dialog.hide();
+        return false;
+    };
+    form1.SaveDataClick();
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    app::RecorderApplication application(argc, argv);
     if (argc < 2) return 2;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.dat"));
@@ -52,5 +68,6 @@ int main(int argc, char** argv) {
         form1.SetRsClick();
         windows.form2.grab().save(QString::fromLocal8Bit(argv[2]));
     }
+    if (argc > 3 && !GrabSaveDialog(form1, QString::fromLocal8Bit(argv[3]))) return 1;
     return form1.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
