@@ -46,7 +46,9 @@ TEST_F(RecorderTest, TheUnsavedRecordQuestionAsksInJapanese) {
             captions << box->button(button)->text();
         box->reject();
     });
-    form1->AskDiscardUnsaved();
+    // The fixture's window answers the question itself; a new one asks it on screen.
+    TForm1 asking(*form2, clock, beeper);
+    asking.AskDiscardUnsaved();
     EXPECT_EQ(captions, QStringList({"保存", "変更を破棄", "キャンセル"}));
 }
 
