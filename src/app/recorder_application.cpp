@@ -2,12 +2,14 @@
 
 #include <exception>
 
+#include "app/banded_frame_style.h"
 #include "app/error_report.h"
 
 namespace app {
 
 RecorderApplication::RecorderApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("record"));
+    setStyle(new BandedFrameStyle(style()));
 }
 
 bool RecorderApplication::notify(QObject* receiver, QEvent* event) {
