@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <exception>
 
+#include "app/banded_frame_style.h"
 #include "app/error_report.h"
 
 namespace app {
@@ -22,6 +23,7 @@ RecorderApplication::RecorderApplication(int& argc, char** argv) : QApplication(
     translations_ = LoadQtTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     for (const auto& translator : translations_)
         installTranslator(translator.get());
+    setStyle(new BandedFrameStyle(style()));
 }
 
 bool RecorderApplication::notify(QObject* receiver, QEvent* event) {

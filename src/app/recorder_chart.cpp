@@ -97,32 +97,49 @@ namespace {
 
 // Draws replayed records with the window's pen colours and segments. The range and separator
 // are read once, since nothing else runs during a replay, and Y_Value takes the text of the
-// last converted line once the replay ends, also when a line ends it with an error: laying out
-// the field's text a million times would cost most of a long replay.
+// last converted line once the replay ends, also when a line ends it with an error: forming
+// and laying out the field's text a million times would cost most of a long replay.
 class ChartReplay : public core::ReplayTarget {
 public:
     ChartReplay(TForm1& form, std::string range, char separator)
         : form_(form), range_(std::move(range)), separator_(separator) {}
     ~ChartReplay() override {
-        if (converted_) form_.ShowYValue(yValue_);
+        if (converted_) form_.ShowYValue(core::YValueText(lastValue_, separator_));
     }
     void NextRecord() override {
         form_.SetPenColorIndex((form_.PenColorIndex() + 1) % 7);
         form_.ApplyPenColor();
     }
     void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
-        const float value = core::ReadingToPercent(readingWithLf, range_, separator_);
-        yValue_ = core::YValueText(value, separator_);
+        lastValue_ = core::ReadingToPercent(readingWithLf, range_, separator_);
         converted_ = true;
-        form_.PlotSegment(milliseconds / 100, value);
+        form_.PlotSegment(milliseconds / 100, lastValue_);
     }
 
 private:
     TForm1& form_;
     const std::string range_;
     const char separator_;
-    std::string yValue_;
+    float lastValue_ = 0.0f;
     bool converted_ = false;
+};
+
+// Holds back a widget's repaints while it lives, then asks for one: each segment of a replay
+// would otherwise mark the chart dirty again, a million times for nothing.
+class HeldRepaints {
+public:
+    explicit HeldRepaints(QWidget& widget) : widget_(widget), held_(widget.updatesEnabled()) {
+        if (held_) widget_.setUpdatesEnabled(false);
+    }
+    ~HeldRepaints() {
+        if (held_) widget_.setUpdatesEnabled(true);
+    }
+    HeldRepaints(const HeldRepaints&) = delete;
+    HeldRepaints& operator=(const HeldRepaints&) = delete;
+
+private:
+    QWidget& widget_;
+    const bool held_;
 };
 
 }  // namespace
@@ -130,6 +147,7 @@ private:
 void TForm1::ReplayLog() {
     LastX = 0;
     LastValue = 0.0f;
+    const HeldRepaints repaints(*Display);
     ChartReplay chart(*this, RangeText(), DecimalSeparator());
     core::ReplayLines(DataStock, chart);
 }
