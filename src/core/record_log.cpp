@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/file_descriptor.h"
 
 namespace core {
 namespace {
@@ -158,23 +159,6 @@ private:
     bool overflow_ = false;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    // Closes now, so that a failing close can be told apart; true when it succeeded.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 // Feeds the file's bytes from its start, up to its first zero byte, to the sink through a
 // BreakScanner. False when a read fails (a directory, an I/O error, a pipe).
 template <class Sink>
@@ -277,7 +261,8 @@ int RecordLog::Add(std::string_view entry) {
         text_.append(kCrLf).append(entry);
     }
     IndexBreaksFrom(from);
-    modified_ = true;
+    if (observer_) observer_->Appended(std::string_view(text_).substr(from));
+    SetModified(true);
     return number;
 }
 
@@ -302,13 +287,34 @@ void RecordLog::Delete(int index) {
     for (auto it = starts_.begin() + index; it != starts_.end(); ++it) {
         *it -= static_cast<std::uint32_t>(end - begin);
     }
-    modified_ = true;
+    if (observer_) {
+        observer_->Shortened(begin);
+        if (begin < text_.size()) observer_->Appended(std::string_view(text_).substr(begin));
+    }
+    SetModified(true);
 }
 
 void RecordLog::Clear() {
     std::string().swap(text_);
     std::vector<std::uint32_t>().swap(starts_);
-    modified_ = false;
+    if (observer_) observer_->Shortened(0);
+    SetModified(false);
+}
+
+void RecordLog::Restore(std::string text) {
+    if (text.size() > capacity_) throw CapacityError();
+    text_.swap(text);
+    starts_.clear();
+    if (!text_.empty()) starts_.push_back(0);
+    IndexBreaksFrom(0);
+    if (observer_) observer_->Replaced(text_);
+    SetModified(true);
+}
+
+void RecordLog::SetModified(bool modified) const {
+    if (modified == modified_) return;
+    modified_ = modified;
+    if (observer_) observer_->ModifiedChanged(modified);
 }
 
 void RecordLog::SaveToFile(const std::string& path) const {
@@ -316,7 +322,7 @@ void RecordLog::SaveToFile(const std::string& path) const {
     TempFile temp(target.path, path);
     temp.Write(text_);
     temp.RenameOver(target, path);
-    modified_ = false;
+    SetModified(false);
 }
 
 void RecordLog::LoadFromFile(const std::string& path) {
@@ -333,7 +339,8 @@ void RecordLog::LoadFromFile(const std::string& path) {
     if (!ScanFile(file.Get(), writer) || !writer.Complete()) throw OpenError(path);
     text_.swap(text);
     starts_.swap(starts);
-    modified_ = false;
+    if (observer_) observer_->Replaced(text_);
+    SetModified(false);
 }
 
 std::string_view RecordLog::Line(int index) const {
