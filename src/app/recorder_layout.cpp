@@ -222,10 +222,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // Closing with entries that were never saved asks first; Save runs the save dialog and
-// closes only when the log was really saved.
+// closes only when the log was really saved. Discard leaves nothing unsaved to keep, so the
+// crash journal goes too.
 bool TForm1::ConfirmDiscardUnsaved() {
     switch (AskDiscardUnsaved()) {
         case QMessageBox::Discard:
+            DataStock.SetModified(false);
             return true;
         case QMessageBox::Save:
             app::RunGuarded([this] { SaveDataClick(); });
