@@ -64,21 +64,26 @@ void Journal::ModifiedChanged(bool modified) {
     Queue(Change(modified ? Change::Kind::kName : Change::Kind::kUnname));
 }
 
+// Only the first change of a batch wakes the writer: waking a thread costs the caller more
+// than the change itself.
 void Journal::Queue(Change change) {
+    bool first = false;
     {
         const std::lock_guard lock(mutex_);
+        first = queue_.empty();
         queue_.push_back(std::move(change));
         ++queued_;
     }
-    wake_.notify_one();
+    if (first) wake_.notify_one();
 }
 
-// Takes the queue in batches, writes each and syncs when a second has passed since the last
-// sync, when a flush is asked for and on the way out.
+// Takes the queue in batches, the changes of kGather after the first, writes each and syncs
+// when a second has passed since the last sync, when a flush is asked for and on the way out.
 void Journal::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         WaitForWork(lock);
+        wake_.wait_for(lock, kGather, [this] { return flush_wanted_ || stopping_; });
         std::vector<Change> batch;
         batch.swap(queue_);
         const bool stop = stopping_;

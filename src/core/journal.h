@@ -4,9 +4,9 @@
 // loses at most the last second of a record.
 //
 // The journal observes the log. Each change is queued at once, with no disk access on the
-// caller's thread, and a thread of the journal's own writes it and syncs it at most once a
-// second. A journal that cannot be written is reported once and then left alone; the log goes
-// on as before.
+// caller's thread; a thread of the journal's own writes the changes of a tenth of a second
+// together and syncs them at most once a second. A journal that cannot be written is reported once
+// and then left alone; the log goes on as before.
 
 #include <atomic>
 #include <chrono>
@@ -31,6 +31,8 @@ public:
     using FailureSink = std::function<void(const std::string& message)>;
 
     static constexpr std::chrono::milliseconds kSyncInterval{1000};
+    // How long changes gather after the first before they are written together.
+    static constexpr std::chrono::milliseconds kGather{100};
 
     Journal(std::string folder, FailureSink on_failure);
     // Writes what is queued and syncs it; a journal with unsaved entries stays on disk.
