@@ -154,6 +154,27 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
     }
 }
 
+// The signal that used to end the program in the middle of a save, leaving its temporary file,
+// now lets the save finish and ends the message loop afterwards.
+TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
+    app::Program program;
+    program.Start();
+    core::RecordLog& log = program.windows.form1.DataStock;
+    for (int i = 0; i < 200'000; ++i)
+        log.Add(std::to_string(i * 500) + ", 012.34");
+    QTemporaryDir target;
+    const std::string path = target.filePath(QStringLiteral("record.dat")).toStdString();
+    ::raise(SIGTERM);
+    log.SaveToFile(path);
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    patience.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ReadBytes(path), log.Text());
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 // A journal from an earlier run, as a killed program leaves it.
 std::string LeaveJournal(const std::string& folder, const std::string& entry) {
     core::RecordLog log;
