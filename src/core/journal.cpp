@@ -1,5 +1,7 @@
 #include "core/journal.h"
 
+#include <algorithm>
+
 #include "core/error.h"
 
 namespace core {
@@ -83,7 +85,7 @@ void Journal::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         WaitForWork(lock);
-        wake_.wait_for(lock, kGather, [this] { return flush_wanted_ || stopping_; });
+        Gather(lock);
         std::vector<Change> batch;
         batch.swap(queue_);
         const bool stop = stopping_;
@@ -111,6 +113,14 @@ void Journal::WaitForWork(std::unique_lock<std::mutex>& lock) {
         wake_.wait_until(lock, last_sync_ + kSyncInterval, work);
     else
         wake_.wait(lock, work);
+}
+
+// Changes gather for a moment after the first, but never past a sync that is due.
+void Journal::Gather(std::unique_lock<std::mutex>& lock) {
+    if (queue_.empty()) return;
+    auto until = std::chrono::steady_clock::now() + kGather;
+    if (unsynced_) until = std::min(until, last_sync_ + kSyncInterval);
+    wake_.wait_until(lock, until, [this] { return flush_wanted_ || stopping_; });
 }
 
 void Journal::Apply(Change& change) {

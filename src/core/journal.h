@@ -61,6 +61,7 @@ private:
     void Queue(Change change);
     void Run();
     void WaitForWork(std::unique_lock<std::mutex>& lock);
+    void Gather(std::unique_lock<std::mutex>& lock);
     void Apply(Change& change);
     void Sync();
     void Fail(const std::string& message);
