@@ -1,6 +1,7 @@
 #include "core/journal.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/error.h"
 
@@ -66,26 +67,26 @@ void Journal::ModifiedChanged(bool modified) {
     Queue(Change(modified ? Change::Kind::kName : Change::Kind::kUnname));
 }
 
-// Only the first change of a batch wakes the writer: waking a thread costs the caller more
-// than the change itself.
+// While changes keep coming the writer looks for them every kPoll by itself, so the log's
+// thread wakes it only after an idle spell: waking a thread costs the caller more than the
+// change itself.
 void Journal::Queue(Change change) {
-    bool first = false;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
-        first = queue_.empty();
+        wake = std::exchange(asleep_, false);
         queue_.push_back(std::move(change));
         ++queued_;
     }
-    if (first) wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
-// Takes the queue in batches, the changes of kGather after the first, writes each and syncs
-// when a second has passed since the last sync, when a flush is asked for and on the way out.
+// Takes the queue in batches, writes each and syncs when a second has passed since the last
+// sync, when a flush is asked for and on the way out.
 void Journal::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         WaitForWork(lock);
-        Gather(lock);
         std::vector<Change> batch;
         batch.swap(queue_);
         const bool stop = stopping_;
@@ -95,7 +96,9 @@ void Journal::Run() {
 
         for (Change& change : batch)
             Apply(change);
-        const bool due = std::chrono::steady_clock::now() - last_sync_ >= kSyncInterval;
+        const auto now = std::chrono::steady_clock::now();
+        if (!batch.empty()) last_change_ = now;
+        const bool due = now - last_sync_ >= kSyncInterval;
         if (flush || due) Sync();
 
         lock.lock();
@@ -107,20 +110,19 @@ void Journal::Run() {
     }
 }
 
+// Polls while changes came lately or wait for their sync, never past a sync that is due;
+// otherwise sleeps until a change, a flush or the end.
 void Journal::WaitForWork(std::unique_lock<std::mutex>& lock) {
-    const auto work = [this] { return !queue_.empty() || flush_wanted_ || stopping_; };
-    if (unsynced_)
-        wake_.wait_until(lock, last_sync_ + kSyncInterval, work);
-    else
-        wake_.wait(lock, work);
-}
-
-// Changes gather for a moment after the first, but never past a sync that is due.
-void Journal::Gather(std::unique_lock<std::mutex>& lock) {
-    if (queue_.empty()) return;
-    auto until = std::chrono::steady_clock::now() + kGather;
-    if (unsynced_) until = std::min(until, last_sync_ + kSyncInterval);
-    wake_.wait_until(lock, until, [this] { return flush_wanted_ || stopping_; });
+    const auto now = std::chrono::steady_clock::now();
+    if (unsynced_ || now - last_change_ < kIdleAfter) {
+        auto until = now + kPoll;
+        if (unsynced_) until = std::min(until, last_sync_ + kSyncInterval);
+        wake_.wait_until(lock, until, [this] { return flush_wanted_ || stopping_; });
+        return;
+    }
+    asleep_ = true;
+    wake_.wait(lock, [this] { return !queue_.empty() || flush_wanted_ || stopping_; });
+    asleep_ = false;
 }
 
 void Journal::Apply(Change& change) {

@@ -4,8 +4,8 @@
 // loses at most the last second of a record.
 //
 // The journal observes the log. Each change is queued at once, with no disk access on the
-// caller's thread; a thread of the journal's own writes the changes of a tenth of a second
-// together and syncs them at most once a second. A journal that cannot be written is reported once
+// caller's thread; a thread of the journal's own writes them within a quarter of a second and
+// syncs them at most once a second. A journal that cannot be written is reported once
 // and then left alone; the log goes on as before.
 
 #include <atomic>
@@ -31,8 +31,10 @@ public:
     using FailureSink = std::function<void(const std::string& message)>;
 
     static constexpr std::chrono::milliseconds kSyncInterval{1000};
-    // How long changes gather after the first before they are written together.
-    static constexpr std::chrono::milliseconds kGather{100};
+    // How often the writer looks for changes while they keep coming, and after how long
+    // without one it sleeps until the next.
+    static constexpr std::chrono::milliseconds kPoll{250};
+    static constexpr std::chrono::milliseconds kIdleAfter{2000};
 
     Journal(std::string folder, FailureSink on_failure);
     // Writes what is queued and syncs it; a journal with unsaved entries stays on disk.
@@ -61,7 +63,6 @@ private:
     void Queue(Change change);
     void Run();
     void WaitForWork(std::unique_lock<std::mutex>& lock);
-    void Gather(std::unique_lock<std::mutex>& lock);
     void Apply(Change& change);
     void Sync();
     void Fail(const std::string& message);
@@ -70,6 +71,7 @@ private:
     JournalFile file_;
     FailureSink on_failure_;
     std::chrono::steady_clock::time_point last_sync_;
+    std::chrono::steady_clock::time_point last_change_;
     bool unsynced_ = false;
 
     std::atomic<bool> failed_ = false;
@@ -81,6 +83,7 @@ private:
     std::size_t applied_ = 0;  // of those, written
     std::size_t synced_ = 0;   // and synced
     bool flush_wanted_ = false;
+    bool asleep_ = false;  // the writer waits to be woken
     bool stopping_ = false;
     std::string path_;
     std::thread writer_;
