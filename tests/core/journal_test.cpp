@@ -224,12 +224,15 @@ TEST(LeftJournalFind, TakesOnlyJournalsAndSetsThemAsideUnderATimeStampedName) {
 
 TEST(JournalFolderName, FollowsXdgStateHome) {
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* const earlier = std::getenv("XDG_STATE_HOME");
+    const std::string kept = earlier ? earlier : "";
     ::setenv("XDG_STATE_HOME", "/var/state", 1);
     EXPECT_EQ(JournalFolder(), "/var/state/record");
     ::setenv("XDG_STATE_HOME", "relative", 1);
     EXPECT_EQ(JournalFolder(), home + "/.local/state/record");
     ::unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(JournalFolder(), home + "/.local/state/record");
+    if (earlier) ::setenv("XDG_STATE_HOME", kept.c_str(), 1);
 }
 
 // The log takes every entry while the journal fails, and the failure is told once.
