@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 extern char** environ;
 
@@ -27,9 +30,27 @@ double RunSeconds(const char* path) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// An empty state folder for the runs, so that no journal a real record left asks its question.
+class EmptyStateHome {
+public:
+    EmptyStateHome() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_startup.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+        ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
+    }
+    ~EmptyStateHome() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+
+private:
+    std::string path_;
+};
+
 // Time: the recorder to its first painted window. Counters: the minimal window's time and
 // recorder / minimal (target at most 1.5).
 void BM_FirstWindowVersusMinimal(benchmark::State& state) {
+    const EmptyStateHome state_home;
     // One run of each first, so that both start from a warm file cache.
     if (RunSeconds(kMinimalWindow) < 0 || RunSeconds(kRecorderWindow) < 0) {
         state.SkipWithError("a first-window program failed");

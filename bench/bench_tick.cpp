@@ -3,6 +3,8 @@
 // the sample line is logged. Against a meter that never answers and one that floods the line
 // with replies as fast as the line takes them. The window is shown, so each tick's time
 // includes the repaint and port events it leads to, as the event loop runs them between ticks.
+// The silent meter runs once more with the crash journal following the log, in a fresh state
+// folder on the machine's disk.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,12 +15,16 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/recorder.h"
 #include "app/set_rs.h"
+#include "core/journal.h"
 #include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
 #include "support/meter_sim_process.h"
@@ -27,6 +33,7 @@ namespace {
 
 // 25 minutes of samples, inside the 1800 s span of "30分".
 constexpr int kTicks = 3000;
+constexpr int kWarmUpTicks = 20;
 // What one tick may take.
 constexpr double kBudgetSeconds = 0.002;
 
@@ -47,11 +54,33 @@ struct TickTime {
     double Total() const { return handler + events; }
 };
 
+// A state folder of the run's own, removed with its journals.
+class StateFolder {
+public:
+    StateFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_tick.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~StateFolder() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The main window recording at "30分" from the meter on port, its ticks driven one by one on a
-// settable clock.
+// settable clock, with or without a crash journal.
 class RecordingWindow {
 public:
-    explicit RecordingWindow(const std::string& port) : form1_(form2_, clock_, beeper_) {
+    RecordingWindow(const std::string& port, bool journal) : form1_(form2_, clock_, beeper_) {
+        if (journal) {
+            journal_ = std::make_unique<core::Journal>(
+                state_.Path() + "/record", [this](const std::string&) { journalFailed_ = true; });
+            form1_.DataStock.SetObserver(journal_.get());
+        }
         form1_.Timer1->stop();
         form2_.PortName->setText(QString::fromStdString(port));
         form2_.ByteSize->setText(QStringLiteral("8"));
@@ -62,7 +91,14 @@ public:
         form1_.StartRecordClick();
     }
 
+    ~RecordingWindow() { form1_.DataStock.SetObserver(nullptr); }
+
     bool Ready() const { return form1_.TimeFull == "1800" && PortOpen() && Recording(); }
+    // Everything the journal was given is on disk, and it never failed.
+    bool JournalWritten() {
+        if (journal_) journal_->Flush();
+        return !journalFailed_;
+    }
     bool PortOpen() const { return form2_.ERROR_MESS->text().isEmpty(); }
     bool Recording() const { return form1_.Mesure == "1"; }
     bool GotReply() const { return !form2_.ReceivedText().empty(); }
@@ -80,6 +116,9 @@ public:
     }
 
 private:
+    StateFolder state_;
+    std::unique_ptr<core::Journal> journal_;
+    std::atomic<bool> journalFailed_ = false;
     core::ManualTickClock clock_{1'000'000};
     app::SystemBeeper beeper_;
     TForm2 form2_;
@@ -89,17 +128,22 @@ private:
 // Time: one tick. Counters: its mean and max, the largest times of the handler and of the
 // events after it, the ticks over the 2 ms budget, the ticks that found a reply, and the heap the
 // run left held (what the port buffered and the log grew by).
-void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments) {
+void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments,
+                        bool journal) {
     testing_support::MeterSimProcess meter(meterArguments);
     if (meter.PortName().empty()) {
         state.SkipWithError("meter-sim did not start");
         return;
     }
-    RecordingWindow window(meter.PortName());
+    RecordingWindow window(meter.PortName(), journal);
     if (!window.Ready()) {
         state.SkipWithError("recording did not start");
         return;
     }
+    // The first ticks of a run pay for first paints and first page faults; kept out of the
+    // figures, so that runs compare alike whichever goes first.
+    for (int i = 0; i < kWarmUpTicks; ++i)
+        window.TimedTick();
     const int linesBefore = window.LoggedLines();
     const std::size_t heapBefore = HeapInUse();
     double total = 0, longest = 0, longestHandler = 0, longestEvents = 0;
@@ -116,6 +160,7 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
     }
     if (!window.Recording() || !window.PortOpen() || window.LoggedLines() != linesBefore + kTicks)
         state.SkipWithError("a tick did not sample");
+    if (!window.JournalWritten()) state.SkipWithError("the journal could not be written");
     state.counters["mean_ms"] = 1000 * total / static_cast<double>(state.iterations());
     state.counters["max_ms"] = 1000 * longest;
     state.counters["handler_max_ms"] = 1000 * longestHandler;
@@ -125,12 +170,17 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
     state.counters["heap_growth_kB"] =
         (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / 1024;
 }
-BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent, std::vector<std::string>{"--fault", "silent"})
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent, std::vector<std::string>{"--fault", "silent"}, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent_journal, std::vector<std::string>{"--fault", "silent"},
+                  true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTicks);
 BENCHMARK_CAPTURE(BM_TickAt30Minutes, flood,
-                  std::vector<std::string>{"--fault", "flood", "--baud", "0"})
+                  std::vector<std::string>{"--fault", "flood", "--baud", "0"}, false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTicks);

@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "app/error_report.h"
-#include "app/program_windows.h"
+#include "app/program.h"
 #include "app/recorder_application.h"
 
 int main(int argc, char** argv) {
     app::RecorderApplication application(argc, argv);
     try {
-        app::ProgramWindows windows;
-        windows.form1.show();
+        app::Program program;
+        program.Start();
         application.exec();
     } catch (const std::exception& e) {
         app::ErrorReport::Instance().ShowNow(QString::fromUtf8(e.what()));

@@ -223,10 +223,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // Entries that were never saved are not discarded without a question (closing, a new screen,
-// a load); Save runs the save dialog and goes on only when the log was really saved.
+// a load); Save runs the save dialog and goes on only when the log was really saved. Discard
+// leaves nothing unsaved to keep, so the crash journal goes too.
 bool TForm1::ConfirmDiscardUnsaved() {
     switch (AskDiscardUnsaved()) {
         case QMessageBox::Discard:
+            DataStock.SetModified(false);
             return true;
         case QMessageBox::Save:
             app::RunGuarded([this] { SaveDataClick(); });

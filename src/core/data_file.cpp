@@ -174,14 +174,6 @@ std::string CutLoadMessage(const std::string& path, std::size_t bytes) {
            " ﾊﾞｲﾄまでしか読み込めません";
 }
 
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-bool FileDescriptor::Close() {
-    return ::close(std::exchange(fd_, -1)) == 0;
-}
-
 void WriteDataFile(const std::string& path, std::string_view bytes) {
     const SaveTarget target = ResolveTarget(path);
     if (!target.existing && IsDanglingLink(path)) return CreateThroughLink(path, bytes);

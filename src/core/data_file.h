@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/file_descriptor.h"
 
 namespace core {
 
@@ -31,25 +32,6 @@ std::string CutLoadMessage(const std::string& path, std::size_t bytes);
 // Raises CreateError when the file may not be written or is not a regular file, and
 // WriteError when writing fails.
 void WriteDataFile(const std::string& path, std::string_view bytes);
-
-// An open file, closed when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int Get() const { return fd_; }
-    // Closes now, so that a failing close can be told apart; true when it succeeded.
-    bool Close();
-
-private:
-    int fd_;
-};
 
 // Opens the file for reading, never waiting: a FIFO, a device, a socket or a directory is
 // refused with OpenError before it is opened, as is a file that cannot be opened.

@@ -173,7 +173,8 @@ int RecordLog::Add(std::string_view entry) {
         text_.append(kCrLf).append(entry);
     }
     IndexBreaksFrom(from);
-    modified_ = true;
+    if (observer_) observer_->Appended(std::string_view(text_).substr(from));
+    SetModified(true);
     return number;
 }
 
@@ -198,18 +199,39 @@ void RecordLog::Delete(int index) {
     for (auto it = starts_.begin() + index; it != starts_.end(); ++it) {
         *it -= static_cast<std::uint32_t>(end - begin);
     }
-    modified_ = true;
+    if (observer_) {
+        observer_->Shortened(begin);
+        if (begin < text_.size()) observer_->Appended(std::string_view(text_).substr(begin));
+    }
+    SetModified(true);
 }
 
 void RecordLog::Clear() {
     std::string().swap(text_);
     std::vector<std::uint32_t>().swap(starts_);
-    modified_ = false;
+    if (observer_) observer_->Shortened(0);
+    SetModified(false);
+}
+
+void RecordLog::Restore(std::string text) {
+    if (text.size() > capacity_) throw CapacityError();
+    text_.swap(text);
+    starts_.clear();
+    if (!text_.empty()) starts_.push_back(0);
+    IndexBreaksFrom(0);
+    if (observer_) observer_->Replaced(text_);
+    SetModified(true);
+}
+
+void RecordLog::SetModified(bool modified) const {
+    if (modified == modified_) return;
+    modified_ = modified;
+    if (observer_) observer_->ModifiedChanged(modified);
 }
 
 void RecordLog::SaveToFile(const std::string& path) const {
     WriteDataFile(path, text_);
-    modified_ = false;
+    SetModified(false);
 }
 
 void RecordLog::LoadFromFile(const std::string& path) {
@@ -226,8 +248,9 @@ void RecordLog::LoadFromFile(const std::string& path) {
     if (!writer.Complete()) throw OpenError(path);
     text_.swap(text);
     starts_.swap(starts);
-    modified_ = false;
     loadZeroAt_ = zero_at;
+    if (observer_) observer_->Replaced(text_);
+    SetModified(false);
 }
 
 std::string_view RecordLog::Line(int index) const {

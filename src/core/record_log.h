@@ -12,6 +12,19 @@
 
 namespace core {
 
+// Told of every change of a record log's text and of its unsaved flag, just after it happened,
+// on the thread that made it.
+class RecordLogObserver {
+public:
+    virtual void Appended(std::string_view bytes) = 0;   // bytes added at the end
+    virtual void Shortened(std::size_t size) = 0;        // the text cut to its first size bytes
+    virtual void Replaced(const std::string& text) = 0;  // the whole text replaced
+    virtual void ModifiedChanged(bool modified) = 0;
+
+protected:
+    ~RecordLogObserver() = default;
+};
+
 class RecordLog {
 public:
     static constexpr std::size_t kCapacity = 900'000'000;  // bytes
@@ -63,9 +76,17 @@ public:
     // which is also the number of bytes taken from it.
     std::optional<std::size_t> LoadZeroAt() const { return loadZeroAt_; }
 
-    // Set by Add and Delete; cleared by Clear and by a successful load or save.
+    // Replaces the text with these bytes as they stand, no line break changed: a text this log
+    // held before. It counts as unsaved. Raises the capacity message when it does not fit; the
+    // log is then unchanged.
+    void Restore(std::string text);
+
+    // Set by Add, Delete and Restore; cleared by Clear and by a successful load or save.
     bool Modified() const { return modified_; }
-    void SetModified(bool modified) { modified_ = modified; }
+    void SetModified(bool modified) const;
+
+    // At most one; nullptr for none.
+    void SetObserver(RecordLogObserver* observer) { observer_ = observer; }
 
 private:
     std::string_view Line(int index) const;
@@ -76,6 +97,7 @@ private:
     std::vector<std::uint32_t> starts_;  // offset of the first byte of every line
     mutable bool modified_ = false;      // a save is const on the text but clears the flag
     std::optional<std::size_t> loadZeroAt_;
+    RecordLogObserver* observer_ = nullptr;
 };
 
 }  // namespace core

@@ -1,87 +1,8 @@
 #include "support/meter_sim_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <thread>
-
 namespace testing_support {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// How long the program may take to start or to end.
-constexpr std::chrono::seconds kPatience{5};
-
-[[noreturn]] void ExecMeterSim(const std::vector<std::string>& args, int output) {
-    ::dup2(output, STDOUT_FILENO);
-    std::vector<char*> argv{const_cast<char*>(METER_SIM_PATH)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(METER_SIM_PATH, argv.data());
-    ::_exit(127);
-}
-
-}  // namespace
-
-MeterSimProcess::MeterSimProcess(const std::vector<std::string>& args) {
-    int pipe_ends[2];
-    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) ExecMeterSim(args, pipe_ends[1]);
-    ::close(pipe_ends[1]);
-    output_ = pipe_ends[0];
-    if (pid_ > 0) port_name_ = ReadFirstLine();
-}
-
-MeterSimProcess::~MeterSimProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0) ::close(output_);
-}
-
-std::string MeterSimProcess::ReadFirstLine() {
-    const Clock::time_point deadline = Clock::now() + kPatience;
-    std::string line;
-    char byte = 0;
-    while (Clock::now() < deadline) {
-        pollfd output{output_, POLLIN, 0};
-        if (::poll(&output, 1, 100) <= 0) continue;
-        if (::read(output_, &byte, 1) != 1 || byte == '\n') break;
-        line += byte;
-    }
-    return byte == '\n' ? line : std::string();
-}
-
-bool MeterSimProcess::Running() {
-    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
-    return pid_ > 0;
-}
-
-int MeterSimProcess::Stop() {
-    if (pid_ > 0) ::kill(pid_, SIGTERM);
-    return WaitForExit();
-}
-
-int MeterSimProcess::WaitForExit() {
-    const Clock::time_point deadline = Clock::now() + kPatience;
-    int status = 0;
-    while (pid_ > 0 && Clock::now() < deadline) {
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-}
+MeterSimProcess::MeterSimProcess(const std::vector<std::string>& args)
+    : ChildProcess(METER_SIM_PATH, args), port_name_(ReadLine().value_or("")) {}
 
 }  // namespace testing_support

@@ -1,0 +1,45 @@
+#pragma once
+// The crash journal of the main window's record log, as the program keeps it: it follows the
+// log from the start, tells the error report once when it cannot be written, and at start-up
+// offers the record that a program which ended without saving left behind.
+
+#include <functional>
+#include <string>
+
+#include "core/journal.h"
+#include "core/record_log.h"
+
+class QWidget;
+
+namespace app {
+
+class CrashJournal {
+public:
+    // The question asked at start-up when a left journal is found.
+    static const char* const kRestoreQuestion;
+
+    CrashJournal(core::RecordLog& log, const std::string& folder);
+    // Stops following the log; unsaved entries stay on disk for the next start.
+    ~CrashJournal();
+    CrashJournal(const CrashJournal&) = delete;
+    CrashJournal& operator=(const CrashJournal&) = delete;
+
+    // Asks about each left journal, newest first, until one is restored; a journal not
+    // restored is set aside. A journal that cannot be read is kept, reported, and the log
+    // stays empty.
+    void OfferRestore(QWidget* parent);
+
+    // Whether the user wants the left record back. Tests replace it.
+    std::function<bool(QWidget* parent)> AskRestore;
+
+    core::Journal& Journal() { return journal_; }
+
+private:
+    void Restore(core::LeftJournal left);
+
+    core::RecordLog& log_;
+    std::string folder_;
+    core::Journal journal_;
+};
+
+}  // namespace app

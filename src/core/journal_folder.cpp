@@ -1,0 +1,120 @@
+#include "core/journal_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "core/error.h"
+#include "core/record_log.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kPrefix = "journal-";
+constexpr std::string_view kSuffix = ".dat";
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The file opened without blocking (a FIFO in the folder would otherwise hang the start) and
+// locked; an invalid descriptor when it is not a regular file or another program holds it.
+FileDescriptor OpenUnlocked(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return {};
+    return file;
+}
+
+std::time_t ModifiedTime(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? info.st_mtime : 0;
+}
+
+// The whole file from its start; false when a read fails.
+bool ReadAll(int fd, std::string& text) {
+    char chunk[64 * 1024];
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(chunk, static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+std::string JournalFolder() {
+    const std::string state = FromEnvironment("XDG_STATE_HOME");
+    if (state.starts_with('/')) return state + "/record";
+    return FromEnvironment("HOME") + "/.local/state/record";
+}
+
+bool IsJournalName(const std::string& name) {
+    return name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) &&
+           name.ends_with(kSuffix);
+}
+
+bool MakeJournalFolder(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<LeftJournal> LeftJournal::FindIn(const std::string& folder) {
+    std::vector<LeftJournal> found;
+    const auto close = [](DIR* d) { ::closedir(d); };
+    const std::unique_ptr<DIR, decltype(close)> dir(::opendir(folder.c_str()), close);
+    if (!dir) return found;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (!IsJournalName(name)) continue;
+        FileDescriptor file = OpenUnlocked(folder + "/" + name);
+        if (file.Get() >= 0) found.push_back(LeftJournal(folder, name, std::move(file)));
+    }
+    std::sort(found.begin(), found.end(), [](const LeftJournal& a, const LeftJournal& b) {
+        return ModifiedTime(a.file_.Get()) > ModifiedTime(b.file_.Get());
+    });
+    return found;
+}
+
+std::string LeftJournal::Read() const {
+    std::string text;
+    if (!ReadAll(file_.Get(), text)) throw FileError("ﾌｧｲﾙ " + path_ + " は開けません");
+    if (text.find('\0') == std::string::npos) return text;
+    RecordLog cut;
+    cut.LoadFromFile(path_);
+    return cut.Text();
+}
+
+bool LeftJournal::SetAside() const {
+    const std::string tag = name_.substr(kPrefix.size());
+    return ::rename(path_.c_str(), (folder_ + "/discarded-" + TimeStamp() + "-" + tag).c_str()) ==
+           0;
+}
+
+}  // namespace core

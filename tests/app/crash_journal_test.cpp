@@ -1,0 +1,231 @@
+// The crash journal of the whole program: a record killed mid-way comes back at the next start,
+// a second running program leaves the first one's journal alone, the termination signals end
+// the program with the journal kept, and a journal that cannot be written is reported once.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/error_report.h"
+#include "app/program.h"
+#include "core/journal_folder.h"
+#include "support/child_process.h"
+#include "support/meter_sim_process.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::MeterSimProcess;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every test keeps its journals in a state folder of its own.
+class CrashJournalTest : public ::testing::Test {
+protected:
+    CrashJournalTest() {
+        ::setenv("XDG_STATE_HOME", state.path().toLocal8Bit().constData(), 1);
+        app::ErrorReport::Instance().SetPresenter(
+            [this](const QString& text) { reports.append(text); });
+    }
+    ~CrashJournalTest() override {
+        app::ErrorReport::Instance().SetPresenter(nullptr);
+        ::unsetenv("XDG_STATE_HOME");
+    }
+
+    // The names in the journal folder that start with prefix.
+    std::vector<std::string> Files(const std::string& prefix = "journal-") const {
+        QStringList names = QDir(QString::fromStdString(folder)).entryList(QDir::Files);
+        std::vector<std::string> found;
+        for (const QString& name : names)
+            if (name.startsWith(QString::fromStdString(prefix)))
+                found.push_back(name.toStdString());
+        return found;
+    }
+    std::string OnlyJournal() const {
+        const std::vector<std::string> names = Files();
+        EXPECT_EQ(names.size(), 1u);
+        return names.empty() ? std::string() : folder + "/" + names.front();
+    }
+
+    // The recording program on a meter of its own, once it has logged count samples.
+    std::vector<std::string> RecordFor(ChildProcess& program, int count) {
+        EXPECT_EQ(program.ReadLine(), "recording");
+        std::vector<std::string> samples;
+        for (int i = 0; i < count; ++i)
+            samples.push_back(program.ReadLine().value_or("(nothing)"));
+        return samples;
+    }
+
+    QTemporaryDir state;
+    std::string folder = state.path().toStdString() + "/record";
+    MeterSimProcess meter{{"--wave", "constant:12.34"}};
+    QStringList reports;
+};
+
+// Presses Enter on the next message box and keeps its text.
+void AnswerWithEnter(QString& text) {
+    QTimer::singleShot(0, [&text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
+    ChildProcess first(RECORDING_PROGRAM_PATH, {meter.PortName()});
+    const std::vector<std::string> samples = RecordFor(first, 6);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // while the record goes on
+    first.Signal(SIGKILL);
+    first.WaitForExit();
+    const std::string journal = OnlyJournal();
+    const std::string bytes = ReadBytes(journal);
+
+    app::Program second;
+    QString asked;
+    AnswerWithEnter(asked);
+    second.Start();
+    const core::RecordLog& log = second.windows.form1.DataStock;
+    EXPECT_EQ(asked.toStdString(), app::CrashJournal::kRestoreQuestion);
+    EXPECT_EQ(log.Text(), bytes);
+    EXPECT_TRUE(log.Modified());
+    for (const std::string& sample : samples)
+        EXPECT_NE(bytes.find("\r\n" + sample + "\r\n"), std::string::npos) << sample;
+    second.journal.Journal().Flush();
+    EXPECT_EQ(OnlyJournal(), journal) << "the restored record keeps its journal";
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+}
+
+TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
+    ChildProcess first(RECORDING_PROGRAM_PATH, {meter.PortName()});
+    RecordFor(first, 2);
+    const std::string journal = OnlyJournal();
+    struct stat before {};
+    ASSERT_EQ(::stat(journal.c_str(), &before), 0);
+    const std::string bytes = ReadBytes(journal);
+
+    app::Program second;
+    int asked = 0;
+    second.journal.AskRestore = [&](QWidget*) { return ++asked, true; };
+    second.Start();
+    second.windows.form1.DataStock.Add("the second program's entry");
+    second.journal.Journal().Flush();
+    ASSERT_TRUE(first.ReadLine().has_value());
+
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Files().size(), 2u);
+    struct stat after {};
+    ASSERT_EQ(::stat(journal.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    const std::string now = ReadBytes(journal);
+    EXPECT_TRUE(now.starts_with(bytes));
+    EXPECT_GT(now.size(), bytes.size()) << "the first program goes on writing it";
+    EXPECT_EQ(now.find("second program"), std::string::npos);
+    EXPECT_NE(second.journal.Journal().Path(), journal);
+}
+
+TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ChildProcess program(RECORDING_PROGRAM_PATH, {meter.PortName()});
+        const std::vector<std::string> samples = RecordFor(program, 2);
+        program.Signal(signal);
+        EXPECT_EQ(program.WaitForExit(), 0) << "signal " << signal;
+        const std::vector<core::LeftJournal> left = core::LeftJournal::FindIn(folder);
+        ASSERT_EQ(left.size(), 1u) << "signal " << signal;
+        const std::string bytes = left[0].Read();
+        for (const std::string& sample : samples)
+            EXPECT_NE(bytes.find("\r\n" + sample + "\r\n"), std::string::npos) << sample;
+        left[0].SetAside();
+    }
+}
+
+// The signal that used to end the program in the middle of a save, leaving its temporary file,
+// now lets the save finish and ends the message loop afterwards.
+TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
+    app::Program program;
+    program.Start();
+    core::RecordLog& log = program.windows.form1.DataStock;
+    for (int i = 0; i < 200'000; ++i)
+        log.Add(std::to_string(i * 500) + ", 012.34");
+    QTemporaryDir target;
+    const std::string path = target.filePath(QStringLiteral("record.dat")).toStdString();
+    ::raise(SIGTERM);
+    log.SaveToFile(path);
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    patience.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ReadBytes(path), log.Text());
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A journal from an earlier run, as a killed program leaves it.
+std::string LeaveJournal(const std::string& folder, const std::string& entry) {
+    core::RecordLog log;
+    core::Journal journal(folder, nullptr);
+    log.SetObserver(&journal);
+    log.Add(entry);
+    journal.Flush();
+    log.SetObserver(nullptr);
+    return journal.Path();
+}
+
+TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
+    const std::string left = LeaveJournal(folder, "left\nbehind");
+    const std::string bytes = ReadBytes(left);
+    app::Program program;
+    program.journal.AskRestore = [](QWidget*) { return false; };
+    program.Start();
+    EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
+    EXPECT_TRUE(Files().empty());
+    const std::vector<std::string> aside = Files("discarded-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder + "/" + aside.front()), bytes);
+}
+
+TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
+    app::Program program;
+    program.Start();
+    TForm1& form1 = program.windows.form1;
+    form1.DataStock.Add("unsaved");
+    program.journal.Journal().Flush();
+    ASSERT_EQ(Files().size(), 1u);
+    form1.AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
+    form1.close();
+    program.journal.Journal().Flush();
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
+    std::ofstream(state.filePath(QStringLiteral("file")).toStdString()) << "not a folder";
+    ::setenv("XDG_STATE_HOME", state.filePath(QStringLiteral("file")).toLocal8Bit().constData(), 1);
+    app::Program program;
+    program.Start();
+    for (int i = 0; i < 3; ++i) {
+        program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");
+        program.journal.Journal().Flush();
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
+    EXPECT_EQ(program.windows.form1.DataStock.Count(), 3);
+}
+
+}  // namespace

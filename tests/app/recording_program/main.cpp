@@ -1,0 +1,30 @@
+// The program as its entry builds it, recording from the meter on the port named by the one
+// argument as soon as it starts, for tests that end it from outside. It prints "recording"
+// once the record has started, then every sample line as the tick logs it.
+
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/program.h"
+#include "app/recorder_application.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    app::RecorderApplication application(argc, argv);
+    app::Program program;
+    TForm1& form1 = program.windows.form1;
+    program.windows.form2.PortName->setText(QString::fromLocal8Bit(argv[1]));
+    program.windows.form2.ByteSize->setText(QStringLiteral("8"));
+    program.Start();
+    form1.StartRecordClick();
+    std::printf("recording\n");
+    std::fflush(stdout);
+    int printed = form1.DataStock.Count();
+    QObject::connect(form1.Timer1, &QTimer::timeout, &form1, [&] {
+        for (; printed < form1.DataStock.Count(); ++printed)
+            std::printf("%s\n", form1.DataStock.Strings(printed).c_str());
+        std::fflush(stdout);
+    });
+    return application.exec();
+}
