@@ -219,16 +219,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The question is answered: nothing is left to keep, so the crash journal goes.
+    DataStock.SetModified(false);
     event->accept();
 }
 
 // Entries that were never saved are not discarded without a question (closing, a new screen,
 // a load); Save runs the save dialog and goes on only when the log was really saved. Discard
-// leaves nothing unsaved to keep, so the crash journal goes too.
+// changes nothing by itself: a load that then fails leaves the entries unsaved, as they are.
 bool TForm1::ConfirmDiscardUnsaved() {
     switch (AskDiscardUnsaved()) {
         case QMessageBox::Discard:
-            DataStock.SetModified(false);
             return true;
         case QMessageBox::Save:
             app::RunGuarded([this] { SaveDataClick(); });
