@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/beeper.h"
+#include "app/port_watch.h"
 #include "core/canvas.h"
 #include "core/record_log.h"
 #include "core/tick_clock.h"
@@ -179,4 +180,6 @@ private:
     QFileDialog* openDialog_ = nullptr;
     // The stop mark written by the pause in force, until a resume, a load or an empty log.
     bool ownPauseMarkPending_ = false;
+    // Reports port trouble in a record and brings a lost line back.
+    app::PortWatch portWatch_{form2_};
 };
