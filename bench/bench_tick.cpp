@@ -1,18 +1,23 @@
 // Cost of one sampling tick while recording at "30分", where every tick samples: the query goes
 // out, the read takes what has come, the reading is converted and shown, a segment is drawn and
 // the sample line is logged. Against a meter that never answers and one that floods the line
-// with replies as fast as the line takes them. The window is shown, so each tick's time
-// includes the repaint and port events it leads to, as the event loop runs them between ticks.
-// The silent meter runs once more with the crash journal following the log, in a fresh state
-// folder on the machine's disk.
+// with replies as fast as the line takes them, and with the line gone (the meter vanished
+// mid-record, so that every other tick tries the port again). The window is shown, so each
+// tick's time includes the repaint and port events it leads to, as the event loop runs them
+// between ticks. The silent meter runs once more with the crash journal following the log, in a
+// fresh state folder on the machine's disk.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <time.h>
+
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -22,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/journal.h"
@@ -43,6 +49,12 @@ std::size_t HeapInUse() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -102,10 +114,24 @@ public:
     bool PortOpen() const { return form2_.ERROR_MESS->text().isEmpty(); }
     bool Recording() const { return form1_.Mesure == "1"; }
     bool GotReply() const { return !form2_.ReceivedText().empty(); }
+    bool LineDown() const { return form2_.ERROR_MESS->text() == QStringLiteral("In ReadFile"); }
     int LoggedLines() const { return form1_.DataStock.Count(); }
 
     // One tick half a second after the last, then the events it leaves (the repaint, the
     // port's notifications); both times in seconds.
+    // The share of one core the program takes over wallMs of real time with a tick every
+    // 500 ms, the event loop running in between.
+    double CpuShareWithTicks(int wallMs) {
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [this] { TimedTick(); });
+        ticks.start(500);
+        QEventLoop loop;
+        QTimer::singleShot(wallMs, &loop, &QEventLoop::quit);
+        const double cpuBefore = ProcessCpuSeconds();
+        loop.exec();
+        return (ProcessCpuSeconds() - cpuBefore) / (wallMs / 1000.0);
+    }
+
     TickTime TimedTick() {
         clock_.Advance(500);
         const auto start = Clock::now();
@@ -181,6 +207,55 @@ BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent_journal, std::vector<std::string>{"
     ->Iterations(kTicks);
 BENCHMARK_CAPTURE(BM_TickAt30Minutes, flood,
                   std::vector<std::string>{"--fault", "flood", "--baud", "0"}, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+
+// The same ticks after the meter vanished: each sample's send and read fail, and every other
+// tick makes the once-a-second attempt to open the port again. Also the share of a core the
+// program takes while the line stays down, over 5 s of real 500 ms ticks.
+void BM_TickWithTheLineDown(benchmark::State& state) {
+    testing_support::MeterSimProcess meter({"--vanish-after", "1", "--baud", "0"});
+    if (meter.PortName().empty()) {
+        state.SkipWithError("meter-sim did not start");
+        return;
+    }
+    // The loss is reported once; a message box would hold the ticks up.
+    int reports = 0;
+    app::ErrorReport::Instance().SetPresenter([&reports](const QString&) { ++reports; });
+    RecordingWindow window(meter.PortName());
+    if (!window.Ready()) {
+        state.SkipWithError("recording did not start");
+        return;
+    }
+    for (int i = 0; i < 100 && !window.LineDown(); ++i) {
+        QThread::msleep(50);
+        window.TimedTick();
+    }
+    if (!window.Recording() || !window.LineDown()) {
+        state.SkipWithError("the line did not go down");
+        return;
+    }
+    const int linesBefore = window.LoggedLines();
+    double total = 0, longest = 0;
+    int overBudget = 0;
+    for (auto _ : state) {
+        const TickTime tick = window.TimedTick();
+        state.SetIterationTime(tick.Total());
+        total += tick.Total();
+        longest = std::max(longest, tick.Total());
+        overBudget += tick.Total() > kBudgetSeconds;
+    }
+    if (!window.Recording() || !window.LineDown() || window.LoggedLines() != linesBefore + kTicks)
+        state.SkipWithError("a tick did not sample, or the port came back");
+    state.counters["mean_ms"] = 1000 * total / static_cast<double>(state.iterations());
+    state.counters["max_ms"] = 1000 * longest;
+    state.counters["over_2ms"] = overBudget;
+    state.counters["cpu_percent"] = 100 * window.CpuShareWithTicks(5000);
+    state.counters["reports"] = reports;
+    app::ErrorReport::Instance().SetPresenter(nullptr);
+}
+BENCHMARK(BM_TickWithTheLineDown)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTicks);

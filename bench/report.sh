@@ -153,6 +153,14 @@ def tick_rows():
         "(baseline: silent)",
         duration(flood["max_ms"]), duration(silent["max_ms"]),
         flood["max_ms"] / silent["max_ms"], "< 2 ms", flood["max_ms"] < 2)
+    down = entry("bench_tick", "BM_TickWithTheLineDown")
+    row("Tick at \"30分\", line down (meter gone, a reopen attempt a second): mean "
+        "(baseline: silent)", duration(down["mean_ms"]), duration(silent["mean_ms"]),
+        down["mean_ms"] / silent["mean_ms"], "< 2 ms", down["mean_ms"] < 2)
+    row(f"Tick at \"30分\", line down: max of 3000, {down['over_2ms']:.0f} over 2 ms",
+        duration(down["max_ms"]), "—", None, "< 2 ms", down["max_ms"] < 2)
+    row("CPU with the line down, 5 s of real 500 ms ticks", f"{down['cpu_percent']:.2f} %",
+        "—", None, "idle (< 1 %)", down["cpu_percent"] < 1)
     row("Heap held after 3000 ticks, flooding meter (baseline: silent)",
         megabytes(flood["heap_growth_kB"] * 1024), megabytes(silent["heap_growth_kB"] * 1024),
         None, "—", None)

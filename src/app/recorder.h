@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/beeper.h"
+#include "app/port_watch.h"
 #include "core/canvas.h"
 #include "core/record_log.h"
 #include "core/tick_clock.h"
@@ -189,4 +190,6 @@ private:
     bool recordHeaderDue_ = false;
     // The file the log was last saved to or loaded from, as its canonical path.
     QString logFile_;
+    // Reports port trouble in a record and brings a lost line back.
+    app::PortWatch portWatch_{form2_};
 };

@@ -31,6 +31,7 @@ void TForm1::Timer1Timer() {
         SpanEnd();
         return;
     }
+    portWatch_.OnRecordingTick(clock_.Now());
     if (StrToInt(Interval) > 0) {
         CountDown();
         return;
@@ -88,8 +89,10 @@ float TForm1::QueryMeter() {
     return percent;
 }
 
+// Trouble with the open of a start or resume is reported once, here.
 void TForm1::OpenPort() {
     form2_.OpenComm();
+    portWatch_.AfterOpen();
 }
 
 void TForm1::ClosePort() {

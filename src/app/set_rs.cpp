@@ -161,15 +161,37 @@ void TForm2::CloseClick() {
 
 // Every step runs on whatever the earlier steps left.
 void TForm2::OpenComm() {
-    ShowError(CommHandle.Open(PortName->text()) ? QString() : QStringLiteral("In CreateFile"));
-    if (!CommHandle.GetState(CommDcb)) ShowError(QStringLiteral("In GetCommState"));
+    const QString name = PortName->text();
+    OpenDevice(name);
     CommDcb.baudRate = static_cast<std::uint32_t>(SettingOf(BaudRate->currentText()));
     CommDcb.byteSize = LowByte(SettingOf(ByteSize->text()));
     CommDcb.parity = LowByte(SettingOf(Parity->currentText()));
     CommDcb.stopBits = LowByte(SettingOf(StopBits->currentText()));
-    if (!CommHandle.SetState(CommDcb)) ShowError(QStringLiteral("In SetCommState"));
+    opened_ = {name, CommDcb};
+    ConfigureDevice();
+}
+
+void TForm2::ReopenComm() {
+    OpenDevice(opened_.name);
+    CommDcb = opened_.state;
+    ConfigureDevice();
+}
+
+void TForm2::OpenDevice(const QString& name) {
+    openFault_.clear();
+    ShowOpenStep(CommHandle.Open(name) ? QString() : QStringLiteral("In CreateFile"));
+    if (!CommHandle.GetState(CommDcb)) ShowOpenStep(QStringLiteral("In GetCommState"));
+}
+
+void TForm2::ConfigureDevice() {
+    if (!CommHandle.SetState(CommDcb)) ShowOpenStep(QStringLiteral("In SetCommState"));
     // Reads never wait and writes always finish on this port: there are no time-outs to set.
     CommHandle.SetDtr(true);
+}
+
+void TForm2::ShowOpenStep(const QString& message) {
+    if (openFault_.isEmpty()) openFault_ = message;
+    ShowError(message);
 }
 
 void TForm2::CloseComm() {

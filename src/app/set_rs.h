@@ -70,6 +70,15 @@ public:
     // complete reply in it is what arrives in Recieve_Mess.
     void ReadNewestReply();
 
+    // Opens the port last opened by OpenComm again, with the settings it applied then, as
+    // after the line went away; the step messages are OpenComm's.
+    void ReopenComm();
+
+    // The port name of the last OpenComm, and the first step message of the last open (empty
+    // when every step worked).
+    const QString& OpenedName() const { return opened_.name; }
+    const QString& OpenFault() const { return openFault_; }
+
     // The bytes of the last read, up to the first NUL, exactly as they came.
     std::string ReceivedText() const;
 
@@ -91,9 +100,20 @@ private:
     QByteArray Terminator() const;
     void ShowReceived(const QByteArray& received);
     void ShowError(const QString& message);
+    void OpenDevice(const QString& name);
+    void ConfigureDevice();
+    void ShowOpenStep(const QString& message);
 
     QCompleter* portNames_;
     serial::CommPort CommHandle;
     // The port's settings as last read and changed by OpenComm.
     serial::CommState CommDcb;
+
+    // What the last OpenComm opened and applied, for a reopen of the same line.
+    struct OpenedLine {
+        QString name;
+        serial::CommState state;
+    };
+    OpenedLine opened_;
+    QString openFault_;
 };

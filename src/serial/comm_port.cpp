@@ -120,6 +120,10 @@ void CommPort::Close() {
     state_ = HandleState::Closed;
 }
 
+bool CommPort::LineLost() const {
+    return state_ == HandleState::Open && !port_->isOpen();
+}
+
 QSerialPort* CommPort::Live() const {
     return state_ == HandleState::Open && port_->isOpen() ? port_.get() : nullptr;
 }

@@ -63,6 +63,9 @@ public:
     void Close();
 
     HandleState State() const { return state_; }
+    // The handle is open but its line went away: Qt reported a read, write or resource error
+    // and the port was closed. Steps fail until the handle is opened again or closed.
+    bool LineLost() const;
 
 private:
     QSerialPort* Live() const;

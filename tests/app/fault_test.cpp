@@ -1,11 +1,15 @@
 // Recording through a meter that misbehaves: it goes away and comes back, answers garbage
 // or NUL bytes, floods the line, splits its replies or never answers.
 
+#include <unistd.h>
+
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <ctime>
+#include <filesystem>
 
+#include "app/port_watch.h"
 #include "recorder_fixture.h"
 #include "support/meter_sim_process.h"
 
@@ -82,7 +86,8 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     form1->StartRecordClick();  // stop
     const std::vector<std::string> first = Readings();
     EXPECT_EQ(std::count(first.begin(), first.end(), " 012.34"), 3);
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(reports, QStringList{app::LineLostText(form2->PortName->text())});
+    reports.clear();
 
     meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{});
     UseMeter(*meter);
@@ -92,6 +97,37 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     form1->StartRecordClick();
     EXPECT_EQ(Readings().back(), " 012.34");
     ExpectWellFormedLog();
+}
+
+// The next meter takes over a short link under /dev, as an adapter plugged in again comes
+// back under its old name; the record goes on by itself.
+TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link under /dev needs root";
+    const std::string name = "rl" + std::to_string(::getpid() % 100000);
+    const std::string link = "/dev/" + name;
+    auto meter = std::make_unique<MeterSimProcess>(
+        std::vector<std::string>{"--vanish-after", "3", "--link", link});
+    form2->PortName->setText(QString::fromStdString(name));
+    form2->ByteSize->setText(QStringLiteral("8"));
+    ChooseTimeSpan(0);
+    form1->StartRecordClick();
+    for (int i = 0; i < 30 && meter->Running(); ++i)
+        RecordTicks(1, 300);
+    ASSERT_FALSE(meter->Running());
+    RecordTicks(3, 300);
+    EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
+    const std::size_t whileDown = Readings().size();
+
+    meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--link", link});
+    RecordTicks(4);
+    EXPECT_EQ(form1->Mesure, "1");
+    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    const std::vector<std::string> readings = Readings();
+    EXPECT_EQ(readings[whileDown - 1], "");
+    EXPECT_EQ(readings.back(), " 012.34");
+    EXPECT_EQ(reports, QStringList{app::LineLostText(QString::fromStdString(name))});
+    meter.reset();
+    std::filesystem::remove(link);
 }
 
 struct FaultCase {

@@ -290,6 +290,7 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
 
 // Ticks go on while the box is up; their errors do not pile up further boxes.
 TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
+    ConnectMeter();
     form1->Range->setText(QStringLiteral("abc"));
     form1->StartRecordClick();
     std::string ticksSeenWhileOpen;

@@ -1,0 +1,42 @@
+#include "app/port_watch.h"
+
+#include "app/error_report.h"
+#include "app/set_rs.h"
+
+namespace app {
+
+// Each text ends in the step in ASCII brackets, so the report adds no "." after it.
+QString OpenTroubleText(const QString& port, const QString& step, bool deviceOpened) {
+    const QString text =
+        deviceOpened
+            ? QStringLiteral("ポート「%1」の設定ができません。記録は続けます (%2)")
+            : QStringLiteral("ポート「%1」を開けません。読み値のないまま記録を続けます (%2)");
+    return text.arg(port, step);
+}
+
+// A lost line shows in the read of every sample until it is back.
+QString LineLostText(const QString& port) {
+    return QStringLiteral(
+               "ポート「%1」の回線が切れました。記録は続け、1秒ごとに開き直します (In ReadFile)")
+        .arg(port);
+}
+
+void PortWatch::AfterOpen() {
+    policy_.LineBack();
+    const QString& step = form2_.OpenFault();
+    if (step.isEmpty()) return;
+    const bool opened = form2_.Port().State() == serial::HandleState::Open;
+    ErrorReport::Instance().Show(OpenTroubleText(form2_.OpenedName(), step, opened));
+}
+
+void PortWatch::OnRecordingTick(core::Ticks now) {
+    const serial::CommPort& port = form2_.Port();
+    if (port.LineLost() && policy_.LossSeen(now))
+        ErrorReport::Instance().Show(LineLostText(form2_.OpenedName()));
+    if (policy_.AttemptDue(now)) form2_.ReopenComm();
+    // Back through an attempt, or through the settings dialog's Open: no further attempt, which
+    // the live connection would refuse.
+    if (port.State() == serial::HandleState::Open && !port.LineLost()) policy_.LineBack();
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// Port trouble in a record, where the user sees it, and a lost line brought back.
+//
+// A start or resume whose open leaves a step message is reported once, naming the port and
+// the step. A line that goes away while recording is reported once per loss and opened again,
+// with the settings it had, at most once a second of the tick count; until it is back every
+// sample fails its send and read and logs an empty reading, as with any port that is not open.
+
+#include <QString>
+
+#include "core/tick_clock.h"
+#include "serial/reconnect_policy.h"
+
+class TForm2;
+
+namespace app {
+
+// The report texts: the port as it was opened, and the step message that shows the trouble.
+QString OpenTroubleText(const QString& port, const QString& step, bool deviceOpened);
+QString LineLostText(const QString& port);
+
+class PortWatch {
+public:
+    explicit PortWatch(TForm2& form2) : form2_(form2) {}
+
+    // After a start or resume has opened the port.
+    void AfterOpen();
+    // On every tick while recording, before it samples.
+    void OnRecordingTick(core::Ticks now);
+
+private:
+    TForm2& form2_;
+    serial::ReconnectPolicy policy_;
+};
+
+}  // namespace app
