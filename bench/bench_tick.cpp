@@ -117,8 +117,6 @@ public:
     bool LineDown() const { return form2_.ERROR_MESS->text() == QStringLiteral("In ReadFile"); }
     int LoggedLines() const { return form1_.DataStock.Count(); }
 
-    // One tick half a second after the last, then the events it leaves (the repaint, the
-    // port's notifications); both times in seconds.
     // The share of one core the program takes over wallMs of real time with a tick every
     // 500 ms, the event loop running in between.
     double CpuShareWithTicks(int wallMs) {
@@ -132,6 +130,8 @@ public:
         return (ProcessCpuSeconds() - cpuBefore) / (wallMs / 1000.0);
     }
 
+    // One tick half a second after the last, then the events it leaves (the repaint, the
+    // port's notifications); both times in seconds.
     TickTime TimedTick() {
         clock_.Advance(500);
         const auto start = Clock::now();
@@ -223,7 +223,7 @@ void BM_TickWithTheLineDown(benchmark::State& state) {
     // The loss is reported once; a message box would hold the ticks up.
     int reports = 0;
     app::ErrorReport::Instance().SetPresenter([&reports](const QString&) { ++reports; });
-    RecordingWindow window(meter.PortName());
+    RecordingWindow window(meter.PortName(), false);
     if (!window.Ready()) {
         state.SkipWithError("recording did not start");
         return;
