@@ -139,9 +139,8 @@ TEST_F(SetRsDialogTest, WindowIsAFixedDialogWithOnePanel) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinMaxButtonsHint);
-    EXPECT_EQ(form.font().families(),
-              QStringList({"ＭＳ Ｐゴシック", "梅Pゴシック", "Ume P Gothic", "IPAPGothic",
-                           "Noto Sans CJK JP"}));
+    EXPECT_EQ(form.font().families(), QStringList({"ＭＳ Ｐゴシック", "梅Pゴシック", "Ume P Gothic",
+                                                   "IPAPGothic", "Noto Sans CJK JP"}));
     EXPECT_EQ(form.Panel1->objectName(), "Panel1");
     EXPECT_EQ(form.Panel1->geometry(), QRect(-4, 0, 537, 349));
     EXPECT_EQ(form.Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
