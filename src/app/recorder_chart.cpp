@@ -10,6 +10,7 @@
 #include "app/chart_display.h"
 #include "app/recorder.h"
 #include "core/reading.h"
+#include "core/record_format.h"
 #include "core/replay.h"
 
 using core::Canvas;

@@ -9,6 +9,7 @@
 #include "app/set_rs.h"
 #include "app/time_of_day.h"
 #include "core/reading.h"
+#include "core/record_format.h"
 #include "core/text_conversion.h"
 
 using core::IntToStr;
@@ -41,7 +42,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::SpanEnd() {
     ClosePort();
-    DataStock.Add("\n$\n");
+    DataStock.Add(core::kSpanEndMark);
     Mesure = "0";
     InitTicks = IntToStr(clock_.Now());
     IdleTicks = "0";

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/error.h"
+#include "core/record_format.h"
 #include "core/text_conversion.h"
 #include "recorder_fixture.h"
 
@@ -109,7 +110,8 @@ TEST_F(RecorderTest, ReloadedRecordIsDrawnInTheNextColourFromTheOrigin) {
 TEST_F(RecorderTest, EightRecordsCycleThroughTheColours) {
     std::string log = Lines({"@", "0, 005.00", "$"});
     for (int k = 0; k < 8; ++k)
-        log += Lines({"@", core::IntToStr((k + 1) * 66000).append(", 005.00").c_str(), "$"});
+        log +=
+            Lines({"@", core::SampleLine(core::IntToStr((k + 1) * 66000), " 005.00").c_str(), "$"});
     LoadLog(log);
     form1->ReplayLog();
     const core::Color colours[] = {core::Rgb(0, 128, 0),   core::Rgb(255, 255, 0),
