@@ -12,13 +12,14 @@
 
 #include "core/error.h"
 #include "core/reading.h"
+#include "core/reply_layout.h"
 #include "require.h"
 
 namespace {
 
 using fuzz::Require;
+namespace layout = core::reply_layout;
 
-constexpr std::size_t kReplyLength = 14;
 constexpr std::size_t kMaxShown = 6;
 
 // Bytes from..to-1 of text, as far as it reaches.
@@ -52,7 +53,7 @@ Outcome Convert(const std::string& s, std::string_view range, char separator) {
 // reading may have none) or a zero (the leading-zero removal may reach it).
 void CheckReplayAgrees(std::string_view reply, const Outcome& live, const std::string& reading,
                        std::string_view range, char separator) {
-    if (reply.size() != kReplyLength || reply.back() == '.' || reply.back() == '0') return;
+    if (reply.size() != layout::kReplyWidth || reply.back() == '.' || reply.back() == '0') return;
     Require(Convert(reading + "\n", range, separator) == live,
             "the replay of a logged reading gives the live sample's percent");
 }
@@ -70,11 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string value(reply);
     core::TrimReply(value);
-    Require(value == Slice(reply, 2, 9) + Slice(reply, 13, reply.npos),
+    Require(value == Slice(reply, layout::kReadingStart, layout::kTrailStart) +
+                         Slice(reply, layout::kFinalStart, reply.npos),
             "the trimmed reply is columns 3 to 9 and 14 on");
     const Outcome live = Convert(value, range, separator);
     core::TrimFinal(value);
-    Require(value == Slice(reply, 2, 9) + Slice(reply, 14, reply.npos),
+    Require(value == Slice(reply, layout::kReadingStart, layout::kTrailStart) +
+                         Slice(reply, layout::kReplyWidth, reply.npos),
             "the final cut leaves columns 3 to 9 and 15 on");
     CheckReplayAgrees(reply, live, value, range, separator);
     return 0;

@@ -122,7 +122,6 @@ public:
     void ApplyPenColor();
     void LogSample(const std::string& ticks, const std::string& reading);
     void ReplayLog();
-    static bool HasNonNumeric(const std::string& text);
 
     // Selected rows of the two groups (-1 for none), and setting the pen colour row.
     int PenColorIndex() const;

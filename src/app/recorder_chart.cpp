@@ -10,7 +10,6 @@
 #include "app/chart_display.h"
 #include "app/recorder.h"
 #include "core/reading.h"
-#include "core/record_format.h"
 #include "core/replay.h"
 
 using core::Canvas;
@@ -151,8 +150,4 @@ void TForm1::ReplayLog() {
     const HeldRepaints repaints(*Display);
     ChartReplay chart(*this, RangeText(), DecimalSeparator());
     core::ReplayLines(DataStock, chart);
-}
-
-bool TForm1::HasNonNumeric(const std::string& text) {
-    return core::HasNonNumeric(text);
 }

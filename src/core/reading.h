@@ -1,7 +1,6 @@
 #pragma once
-// The meter's reply and its reading. A reply comes in fixed columns: two leading characters,
-// the seven-character reading, four trailing characters and one final character. The caller
-// trims the reply with TrimReply, converts it with ReadingToPercent (which drops the final
+// The meter's reply, in the columns of core/reply_layout.h, and its reading. The caller trims
+// the reply with TrimReply, converts it with ReadingToPercent (which drops the final
 // character itself), shows YValueText of the percent and then cuts the reply to the bare
 // reading with TrimFinal. When the conversion raises, the shown percent and the reply keep
 // their texts.
@@ -25,7 +24,7 @@ void EndAtLineBreak(std::string& value);
 // range rangeText. The reading's point is always "."; decimalSeparator is the one of the range.
 // Raises ConversionError for a range that is not a number and MathError for a zero range or
 // an overflow; a reading that is not a number counts as 0.
-float ReadingToPercent(std::string s, std::string_view rangeText, char decimalSeparator);
+float ReadingToPercent(std::string reading, std::string_view rangeText, char decimalSeparator);
 
 // The shown percent: the first 6 characters of its general-format text.
 std::string YValueText(float percent, char decimalSeparator);

@@ -131,18 +131,4 @@ TEST_F(RecorderTest, ReplayUsesTheDivisorOfTheSpanSelectedNow) {
     EXPECT_EQ(form1->LastX, 14640);
 }
 
-TEST(HasNonNumeric, LooksAtEveryCharacterButTheLast) {
-    const std::pair<const char*, bool> cases[] = {
-        {"", false},
-        {"x", false},
-        {"12,3 4.5-6", false},
-        {"1000, 1.234V", false},
-        {"1000,+1.2345", true},
-        {"A000,1", true},
-        {"12\xE3\x81\x82", true},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(TForm1::HasNonNumeric(text), expected) << text;
-}
-
 }  // namespace

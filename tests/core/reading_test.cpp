@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/reply_layout.h"
 #include "core/text_conversion.h"
 
 namespace core {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyConversion, testing::ValuesIn(kReplyCases
 // of a well-formed reply plotted.
 TEST(ReplayConversion, LoggedReadingGivesTheLivePercent) {
     for (const ReplyCase& c : kReplyCases) {
-        if (c.reply.size() != 14) continue;
+        if (c.reply.size() != reply_layout::kReplyWidth) continue;
         SCOPED_TRACE(testing::PrintToString(c));
         const float percent = ReadingToPercent(c.voltageValue + "\n", c.range, c.separator);
         EXPECT_EQ(percent, c.percent);

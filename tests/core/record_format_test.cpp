@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/error.h"
 
@@ -22,6 +23,20 @@ TEST(RecordHeader, TheOverwriteSettingDecidesTheColonAfterTheFullSpanLabel) {
 TEST(SampleLine, JoinsTheTicksAndTheReadingWithAComma) {
     EXPECT_EQ(SampleLine("312", " 012.34"), "312, 012.34");
     EXPECT_EQ(SampleLine("-500", ""), "-500,");
+}
+
+TEST(HasNonNumeric, LooksAtEveryCharacterButTheLast) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"x", false},
+        {"12,3 4.5-6", false},
+        {"1000, 1.234V", false},
+        {"1000,+1.2345", true},
+        {"A000,1", true},
+        {"12\xE3\x81\x82", true},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(HasNonNumeric(text), expected) << text;
 }
 
 struct ReadCase {
