@@ -105,7 +105,9 @@ public:
         form1_.ReplayLog();
         QCoreApplication::processEvents();
     }
-    bool ReachedLastSample() const { return form1_.LastX == Ticks(kSampleLines - 1) / 100; }
+    bool ReachedLastSample() const {
+        return form1_.LastX == core::ChartTime(Ticks(kSampleLines - 1));
+    }
 
 private:
     core::SystemTickClock clock_;
@@ -136,7 +138,7 @@ void BM_BareParseMillionLines(benchmark::State& state) {
             const std::size_t comma = line.find(',');
             if (comma == std::string::npos) continue;
             sum += core::StrToInt(std::string_view(line).substr(0, comma));
-            sum += core::ReadingToPercent(line.substr(comma + 1) + "\n", kRange, '.');
+            sum += core::ConvertReading(line.substr(comma + 1) + "\n", kRange, '.').Percent();
         }
         benchmark::DoNotOptimize(sum);
     }

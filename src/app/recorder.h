@@ -115,7 +115,8 @@ public:
     float QueryMeter();
     void OpenPort();
     void ClosePort();
-    float ReadingToPercent(std::string reading);
+    // Converts the reply, shows its percent and leaves the reply as the reading the log keeps.
+    float ReadingToPercent(std::string& reply);
     void ClearChart();
     std::int32_t ValueToY(float value) const;
     void PlotSegment(std::int32_t x, float value);

@@ -75,18 +75,16 @@ float Percent(std::int32_t digits, double scaledRange) {
     return rounded;
 }
 
-}  // namespace
-
+// Drops the leading and trailing columns: the reading and the final character remain.
 void TrimReply(std::string& value) {
     DeleteChars(value, kFirstPosition, static_cast<int>(reply_layout::kLeadWidth));
     DeleteChars(value, kAfterReading, static_cast<int>(reply_layout::kTrailWidth));
 }
 
-void TrimFinal(std::string& value) {
+// Drops the final character that TrimReply left after the reading, and ends the rest at its
+// first line break.
+void CutToLoggedReading(std::string& value) {
     DeleteChars(value, kAfterReading, static_cast<int>(reply_layout::kFinalWidth));
-}
-
-void EndAtLineBreak(std::string& value) {
     value.resize(std::min(value.find_first_of("\r\n"), value.size()));
 }
 
@@ -99,8 +97,28 @@ float ReadingToPercent(std::string reading, std::string_view rangeText, char dec
     return Percent(StrToIntDef(reading, 0), scaledRange);
 }
 
-std::string YValueText(float percent, char decimalSeparator) {
-    return FloatToStr(percent, decimalSeparator).substr(0, kYValueWidth);
+}  // namespace
+
+std::string ConvertedReading::YValueText() const {
+    return FloatToStr(percent_, decimalSeparator_).substr(0, kYValueWidth);
+}
+
+ConvertedReading ConvertReading(std::string_view readingAndFinal, std::string_view rangeText,
+                                char decimalSeparator) {
+    return {ReadingToPercent(std::string(readingAndFinal), rangeText, decimalSeparator),
+            decimalSeparator};
+}
+
+ConvertedReading ConvertReply(std::string& reply, std::string_view rangeText,
+                              char decimalSeparator) {
+    TrimReply(reply);
+    const ConvertedReading converted = ConvertReading(reply, rangeText, decimalSeparator);
+    CutToLoggedReading(reply);
+    return converted;
+}
+
+std::int32_t ChartTime(std::int32_t milliseconds) {
+    return milliseconds / 100;
 }
 
 }  // namespace core
