@@ -30,22 +30,14 @@ const std::array<Sample, 11> kSamples = {{
     {"AB 012.34CDEF\r", "0.001"},
 }};
 
-// The received reply trimmed as the main window does before converting it.
-std::array<std::string, kSamples.size()> TrimmedReplies() {
-    std::array<std::string, kSamples.size()> trimmed;
-    for (std::size_t i = 0; i < kSamples.size(); ++i) {
-        trimmed[i] = kSamples[i].reply;
-        core::TrimReply(trimmed[i]);
-    }
-    return trimmed;
-}
-
+// The received reply converted and its percent's text formed, as the main window does.
 void BM_ReadingToPercentAndYValue(benchmark::State& state) {
-    const auto trimmed = TrimmedReplies();
     std::size_t i = 0;
+    std::string reply;
     for (auto _ : state) {
-        const float percent = core::ReadingToPercent(trimmed[i], kSamples[i].range, '.');
-        benchmark::DoNotOptimize(core::YValueText(percent, '.'));
+        reply = kSamples[i].reply;
+        const core::ConvertedReading converted = core::ConvertReply(reply, kSamples[i].range, '.');
+        benchmark::DoNotOptimize(converted.YValueText());
         i = (i + 1) % kSamples.size();
     }
 }

@@ -22,6 +22,7 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/reading.h"
+#include "core/record_format.h"
 #include "core/record_log.h"
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
@@ -48,11 +49,12 @@ int Ticks(int i) {
 // The data file as the recorder saves a record and a later load reads it back.
 std::string DataFileText() {
     std::string text =
-        "X axsis:10^-3 sec.\r\nSample&Condition\r\n\nX_Axsis_Full(sec):3600\n12:00:00\n"
-        "DMM_Y_Axsis_Range:100mV\n\n@\r\n";
+        core::RecordHeader(
+            {"X axsis:10^-3 sec.\r\nSample&Condition\r\n", "3600", "12:00:00", "100"}, true) +
+        "\r\n";
     for (int i = 0; i < kSampleLines; ++i)
-        text.append(core::IntToStr(Ticks(i))).append(",").append(Reading(i)).append("\r\n");
-    return text + "$\r\n";
+        text.append(core::SampleLine(core::IntToStr(Ticks(i)), Reading(i))).append("\r\n");
+    return text.append(core::kStopMark).append("\r\n");
 }
 
 // The same points as two plain columns: elapsed milliseconds and reading.
@@ -103,7 +105,9 @@ public:
         form1_.ReplayLog();
         QCoreApplication::processEvents();
     }
-    bool ReachedLastSample() const { return form1_.LastX == Ticks(kSampleLines - 1) / 100; }
+    bool ReachedLastSample() const {
+        return form1_.LastX == core::ChartTime(Ticks(kSampleLines - 1));
+    }
 
 private:
     core::SystemTickClock clock_;
@@ -134,7 +138,7 @@ void BM_BareParseMillionLines(benchmark::State& state) {
             const std::size_t comma = line.find(',');
             if (comma == std::string::npos) continue;
             sum += core::StrToInt(std::string_view(line).substr(0, comma));
-            sum += core::ReadingToPercent(line.substr(comma + 1) + "\n", kRange, '.');
+            sum += core::ConvertReading(line.substr(comma + 1) + "\n", kRange, '.').Percent();
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -1,5 +1,5 @@
-// Takes arbitrary bytes as a meter reply and a range text through the sampling path: trimming,
-// conversion to a percent, the shown percent and the final cut. The percent must be finite, the
+// Takes arbitrary bytes as a meter reply and a range text through the sampling path's
+// conversion: the percent, the shown percent and the kept reading. The percent must be finite, the
 // shown text at most 6 bytes, the trimmed texts the fixed columns of the reply, and the replay
 // of the logged reading must give what the live sample gave.
 
@@ -12,13 +12,14 @@
 
 #include "core/error.h"
 #include "core/reading.h"
+#include "core/reply_layout.h"
 #include "require.h"
 
 namespace {
 
 using fuzz::Require;
+namespace layout = core::reply_layout;
 
-constexpr std::size_t kReplyLength = 14;
 constexpr std::size_t kMaxShown = 6;
 
 // Bytes from..to-1 of text, as far as it reaches.
@@ -35,13 +36,14 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome Convert(const std::string& s, std::string_view range, char separator) {
+template <typename Conversion>
+Outcome OutcomeOf(Conversion convert) {
     try {
-        const float percent = core::ReadingToPercent(s, range, separator);
-        Require(std::isfinite(percent), "a converted percent is finite");
-        Require(core::YValueText(percent, separator).size() <= kMaxShown,
+        const core::ConvertedReading converted = convert();
+        Require(std::isfinite(converted.Percent()), "a converted percent is finite");
+        Require(converted.YValueText().size() <= kMaxShown,
                 "the shown percent has at most 6 bytes");
-        return {false, "", std::bit_cast<std::uint32_t>(percent)};
+        return {false, "", std::bit_cast<std::uint32_t>(converted.Percent())};
     } catch (const core::Error& error) {
         return {true, error.what(), 0};
     }
@@ -52,9 +54,10 @@ Outcome Convert(const std::string& s, std::string_view range, char separator) {
 // reading may have none) or a zero (the leading-zero removal may reach it).
 void CheckReplayAgrees(std::string_view reply, const Outcome& live, const std::string& reading,
                        std::string_view range, char separator) {
-    if (reply.size() != kReplyLength || reply.back() == '.' || reply.back() == '0') return;
-    Require(Convert(reading + "\n", range, separator) == live,
-            "the replay of a logged reading gives the live sample's percent");
+    if (reply.size() != layout::kReplyWidth || reply.back() == '.' || reply.back() == '0') return;
+    const Outcome replayed =
+        OutcomeOf([&] { return core::ConvertReading(reading + "\n", range, separator); });
+    Require(replayed == live, "the replay of a logged reading gives the live sample's percent");
 }
 
 }  // namespace
@@ -69,13 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view range = zero == rest.npos ? "" : rest.substr(zero + 1);
 
     std::string value(reply);
-    core::TrimReply(value);
-    Require(value == Slice(reply, 2, 9) + Slice(reply, 13, reply.npos),
-            "the trimmed reply is columns 3 to 9 and 14 on");
-    const Outcome live = Convert(value, range, separator);
-    core::TrimFinal(value);
-    Require(value == Slice(reply, 2, 9) + Slice(reply, 14, reply.npos),
-            "the final cut leaves columns 3 to 9 and 15 on");
-    CheckReplayAgrees(reply, live, value, range, separator);
+    const Outcome live = OutcomeOf([&] { return core::ConvertReply(value, range, separator); });
+    const std::string reading = Slice(reply, layout::kReadingStart, layout::kTrailStart);
+    if (live.raised) {
+        Require(value == reading + Slice(reply, layout::kFinalStart, reply.npos),
+                "a reply that failed to convert is left as columns 3 to 9 and 14 on");
+    } else {
+        const std::string kept = reading + Slice(reply, layout::kReplyWidth, reply.npos);
+        Require(value == kept.substr(0, kept.find_first_of("\r\n")),
+                "the kept reading is columns 3 to 9 and 15 on, up to the first line break");
+    }
+    CheckReplayAgrees(reply, live, reading, range, separator);
     return 0;
 }

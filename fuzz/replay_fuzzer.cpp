@@ -26,7 +26,7 @@ public:
 
     void PlotSample(std::int32_t, const std::string& readingWithLf) override {
         Require(readingWithLf.ends_with('\n'), "a replayed reading ends in a line feed");
-        const float percent = core::ReadingToPercent(readingWithLf, "10", '.');
+        const float percent = core::ConvertReading(readingWithLf, "10", '.').Percent();
         Require(std::isfinite(percent), "a replayed reading gives a finite percent");
     }
 

@@ -115,14 +115,14 @@ public:
     float QueryMeter();
     void OpenPort();
     void ClosePort();
-    float ReadingToPercent(std::string reading);
+    // Converts the reply, shows its percent and leaves the reply as the reading the log keeps.
+    float ReadingToPercent(std::string& reply);
     void ClearChart();
     std::int32_t ValueToY(float value) const;
     void PlotSegment(std::int32_t x, float value);
     void ApplyPenColor();
     void LogSample(const std::string& ticks, const std::string& reading);
     void ReplayLog();
-    static bool HasNonNumeric(const std::string& text);
 
     // Selected rows of the two groups (-1 for none), and setting the pen colour row.
     int PenColorIndex() const;

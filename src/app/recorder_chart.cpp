@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "app/chart_display.h"
 #include "app/recorder.h"
@@ -104,24 +105,22 @@ public:
     ChartReplay(TForm1& form, std::string range, char separator)
         : form_(form), range_(std::move(range)), separator_(separator) {}
     ~ChartReplay() override {
-        if (converted_) form_.ShowYValue(core::YValueText(lastValue_, separator_));
+        if (last_) form_.ShowYValue(last_->YValueText());
     }
     void NextRecord() override {
         form_.SetPenColorIndex((form_.PenColorIndex() + 1) % 7);
         form_.ApplyPenColor();
     }
     void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
-        lastValue_ = core::ReadingToPercent(readingWithLf, range_, separator_);
-        converted_ = true;
-        form_.PlotSegment(milliseconds / 100, lastValue_);
+        last_ = core::ConvertReading(readingWithLf, range_, separator_);
+        form_.PlotSegment(core::ChartTime(milliseconds), last_->Percent());
     }
 
 private:
     TForm1& form_;
     const std::string range_;
     const char separator_;
-    float lastValue_ = 0.0f;
-    bool converted_ = false;
+    std::optional<core::ConvertedReading> last_;
 };
 
 // Holds back a widget's repaints while it lives, then asks for one: each segment of a replay
@@ -150,8 +149,4 @@ void TForm1::ReplayLog() {
     const HeldRepaints repaints(*Display);
     ChartReplay chart(*this, RangeText(), DecimalSeparator());
     core::ReplayLines(DataStock, chart);
-}
-
-bool TForm1::HasNonNumeric(const std::string& text) {
-    return core::HasNonNumeric(text);
 }

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/recorder.h"
+#include "core/record_format.h"
 #include "core/text_conversion.h"
 
 using core::IntToStr;
@@ -76,7 +77,8 @@ void TForm1::Resume() {
 // both records replay as they were taken.
 void TForm1::RemoveOwnPauseMark() {
     const int last = DataStock.Count() - 1;
-    if (ownPauseMarkPending_ && last >= 0 && DataStock.Strings(last) == "$") DataStock.Delete(last);
+    if (ownPauseMarkPending_ && last >= 0 && DataStock.Strings(last) == core::kStopMark)
+        DataStock.Delete(last);
     ownPauseMarkPending_ = false;
 }
 
@@ -98,7 +100,7 @@ void TForm1::Pause() {
     ClosePort();
     IdleTicks = IntToStr(clock_.Now());
     Mesure = "0";
-    DataStock.Add("$");
+    DataStock.Add(core::kStopMark);
     ownPauseMarkPending_ = true;
 }
 
@@ -120,7 +122,7 @@ void TForm1::Stop() {
     Mesure = "0";
     IdleTicks = "0";
     PastTime = "0";
-    DataStock.Add("$");
+    DataStock.Add(core::kStopMark);
     LastX = 0;
     LastValue = 0.0f;
 }
@@ -183,8 +185,8 @@ int TForm1::TimeScaleIndex() const {
 }
 
 std::string TForm1::RecordHeader(bool overwriteOn) const {
-    return MemoText() + (overwriteOn ? "\nX_Axsis_Full(sec):" : "\nX_Axsis_Full(sec)") + TimeFull +
-           "\n" + NowTime->text().toStdString() + "\nDMM_Y_Axsis_Range:" + RangeText() + "mV\n\n@";
+    return core::RecordHeader({MemoText(), TimeFull, NowTime->text().toStdString(), RangeText()},
+                              overwriteOn);
 }
 
 // The notes as the log keeps them: lines joined by CR LF.

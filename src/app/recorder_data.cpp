@@ -6,6 +6,7 @@
 #include "app/error_report.h"
 #include "app/recorder.h"
 #include "core/data_file.h"
+#include "core/record_format.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ app::DataFileDialog& TForm1::OpenDialog1() {
 }
 
 void TForm1::LogSample(const std::string& ticks, const std::string& reading) {
-    DataStock.Add(ticks + "," + reading);
+    DataStock.Add(core::SampleLine(ticks, reading));
 }
 
 void TForm1::SaveDataClick() {

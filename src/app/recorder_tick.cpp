@@ -9,6 +9,7 @@
 #include "app/set_rs.h"
 #include "app/time_of_day.h"
 #include "core/reading.h"
+#include "core/record_format.h"
 #include "core/text_conversion.h"
 
 using core::IntToStr;
@@ -41,7 +42,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::SpanEnd() {
     ClosePort();
-    DataStock.Add("\n$\n");
+    DataStock.Add(core::kSpanEndMark);
     Mesure = "0";
     InitTicks = IntToStr(clock_.Now());
     IdleTicks = "0";
@@ -62,7 +63,7 @@ void TForm1::TakeSample() {
     PastTime = IntToStr(StrToInt(PastTicks) / 1000);
     PastTime2->setText(QString::fromStdString(FormatElapsed()));
     const float percent = QueryMeter();
-    PlotSegment(StrToInt(PastTicks) / 100, percent);
+    PlotSegment(core::ChartTime(StrToInt(PastTicks)), percent);
     WriteDueRecordHeader();
     LogSample(PastTicks, VoltageValue);
     Interval = IntervalInit;
@@ -82,11 +83,7 @@ float TForm1::QueryMeter() {
     form2_.SendCommand();
     form2_.ReadNewestReply();
     VoltageValue = form2_.ReceivedText();
-    core::TrimReply(VoltageValue);
-    const float percent = ReadingToPercent(VoltageValue);
-    core::TrimFinal(VoltageValue);
-    core::EndAtLineBreak(VoltageValue);
-    return percent;
+    return ReadingToPercent(VoltageValue);
 }
 
 // Trouble with the open of a start or resume is reported once, here.
@@ -99,11 +96,11 @@ void TForm1::ClosePort() {
     form2_.CloseComm();
 }
 
-float TForm1::ReadingToPercent(std::string reading) {
-    const char separator = DecimalSeparator();
-    const float percent = core::ReadingToPercent(std::move(reading), RangeText(), separator);
-    ShowYValue(core::YValueText(percent, separator));
-    return percent;
+float TForm1::ReadingToPercent(std::string& reply) {
+    const core::ConvertedReading converted =
+        core::ConvertReply(reply, RangeText(), DecimalSeparator());
+    ShowYValue(converted.YValueText());
+    return converted.Percent();
 }
 
 void TForm1::ShowYValue(const std::string& text) {

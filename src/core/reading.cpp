@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/error.h"
+#include "core/reply_layout.h"
 #include "core/text_conversion.h"
 
 // The percent is formed in the 80-bit extended format: long double must be the x87 type, and
@@ -18,35 +19,40 @@ static_assert(std::numeric_limits<long double>::digits == 64, "long double must 
 namespace core {
 namespace {
 
-constexpr int kReadingWidth = 7;
+constexpr int kReadingWidth = static_cast<int>(reply_layout::kReadingWidth);
 constexpr std::size_t kYValueWidth = 6;
+
+// Positions as DeleteChars counts them, from 1: the first character, and the one right after
+// the reading once the leading columns are gone.
+constexpr int kFirstPosition = 1;
+constexpr int kAfterReading = kReadingWidth + 1;
 
 const char kInvalidOperation[] = "浮動小数点数の無効な演算";
 const char kDivisionByZero[] = "浮動小数点数のゼロ除算";
 const char kOverflow[] = "浮動小数点数のオーバーフロー";
 
 // 1-based position of the first ".", 0 when there is none.
-int PointPosition(const std::string& s) {
-    const std::size_t found = s.find('.');
+int PointPosition(const std::string& reading) {
+    const std::size_t found = reading.find('.');
     return found == std::string::npos ? 0 : static_cast<int>(found) + 1;
 }
 
 // 10 to the number of digits after the point; a reading without a point counts as having
 // all seven columns after it.
 float PowerOfTenAfterPoint(int pointPosition) {
-    float q = 1.0f;
-    for (int n = kReadingWidth - pointPosition; n > 0; --n)
-        q *= 10.0f;
-    return q;
+    float power = 1.0f;
+    for (int digits = kReadingWidth - pointPosition; digits > 0; --digits)
+        power *= 10.0f;
+    return power;
 }
 
 // Leaves the signed digits of the reading: point removed, zeros after the sign column
 // removed, one leading blank and the extra last character dropped.
-void StripToDigits(std::string& s) {
-    while (s.size() >= 2 && s[1] == '0')
-        DeleteChars(s, 2, 1);
-    if (s.starts_with(' ')) DeleteChars(s, 1, 1);
-    DeleteChars(s, static_cast<int>(s.size()), 1);
+void StripToDigits(std::string& reading) {
+    while (reading.size() >= 2 && reading[1] == '0')
+        DeleteChars(reading, 2, 1);
+    if (reading.starts_with(' ')) DeleteChars(reading, 1, 1);
+    DeleteChars(reading, static_cast<int>(reading.size()), 1);
 }
 
 double ToDouble(long double value) {
@@ -55,45 +61,64 @@ double ToDouble(long double value) {
     return rounded;
 }
 
-double ScaledRange(std::string_view rangeText, char decimalSeparator, float q) {
-    const double r = ToDouble(StrToFloat(rangeText, decimalSeparator));
-    return ToDouble(r * static_cast<double>(q));
+double ScaledRange(std::string_view rangeText, char decimalSeparator, float scale) {
+    const double range = ToDouble(StrToFloat(rangeText, decimalSeparator));
+    return ToDouble(range * static_cast<double>(scale));
 }
 
-float Percent(std::int32_t e, double d) {
-    if (d == 0.0) throw MathError(e == 0 ? kInvalidOperation : kDivisionByZero);
-    const long double percent = static_cast<long double>(e) / static_cast<long double>(d) * 100.0L;
+float Percent(std::int32_t digits, double scaledRange) {
+    if (scaledRange == 0.0) throw MathError(digits == 0 ? kInvalidOperation : kDivisionByZero);
+    const long double percent =
+        static_cast<long double>(digits) / static_cast<long double>(scaledRange) * 100.0L;
     const float rounded = static_cast<float>(percent);
     if (std::isinf(rounded)) throw MathError(kOverflow);
     return rounded;
 }
 
-}  // namespace
-
+// Drops the leading and trailing columns: the reading and the final character remain.
 void TrimReply(std::string& value) {
-    DeleteChars(value, 1, 2);
-    DeleteChars(value, 8, 4);
+    DeleteChars(value, kFirstPosition, static_cast<int>(reply_layout::kLeadWidth));
+    DeleteChars(value, kAfterReading, static_cast<int>(reply_layout::kTrailWidth));
 }
 
-void TrimFinal(std::string& value) {
-    DeleteChars(value, 8, 1);
-}
-
-void EndAtLineBreak(std::string& value) {
+// Drops the final character that TrimReply left after the reading, and ends the rest at its
+// first line break.
+void CutToLoggedReading(std::string& value) {
+    DeleteChars(value, kAfterReading, static_cast<int>(reply_layout::kFinalWidth));
     value.resize(std::min(value.find_first_of("\r\n"), value.size()));
 }
 
-float ReadingToPercent(std::string s, std::string_view rangeText, char decimalSeparator) {
-    const int c = PointPosition(s);
-    DeleteChars(s, c, 1);
-    const float q = PowerOfTenAfterPoint(c);
-    StripToDigits(s);
-    const double d = ScaledRange(rangeText, decimalSeparator, q);
-    return Percent(StrToIntDef(s, 0), d);
+float ReadingToPercent(std::string reading, std::string_view rangeText, char decimalSeparator) {
+    const int pointPosition = PointPosition(reading);
+    DeleteChars(reading, pointPosition, 1);
+    const float scale = PowerOfTenAfterPoint(pointPosition);
+    StripToDigits(reading);
+    const double scaledRange = ScaledRange(rangeText, decimalSeparator, scale);
+    return Percent(StrToIntDef(reading, 0), scaledRange);
 }
 
-std::string YValueText(float percent, char decimalSeparator) {
-    return FloatToStr(percent, decimalSeparator).substr(0, kYValueWidth);
+}  // namespace
+
+std::string ConvertedReading::YValueText() const {
+    return FloatToStr(percent_, decimalSeparator_).substr(0, kYValueWidth);
+}
+
+ConvertedReading ConvertReading(std::string_view readingAndFinal, std::string_view rangeText,
+                                char decimalSeparator) {
+    return {ReadingToPercent(std::string(readingAndFinal), rangeText, decimalSeparator),
+            decimalSeparator};
+}
+
+ConvertedReading ConvertReply(std::string& reply, std::string_view rangeText,
+                              char decimalSeparator) {
+    TrimReply(reply);
+    const ConvertedReading converted = ConvertReading(reply, rangeText, decimalSeparator);
+    CutToLoggedReading(reply);
+    return converted;
+}
+
+std::int32_t ChartTime(std::int32_t milliseconds) {
+    return milliseconds / 100;
 }
 
 }  // namespace core

@@ -1,33 +1,46 @@
 #pragma once
-// The meter's reply and its reading. A reply comes in fixed columns: two leading characters,
-// the seven-character reading, four trailing characters and one final character. The caller
-// trims the reply with TrimReply, converts it with ReadingToPercent (which drops the final
-// character itself), shows YValueText of the percent and then cuts the reply to the bare
-// reading with TrimFinal. When the conversion raises, the shown percent and the reply keep
-// their texts.
+// The meter's reply, in the columns of core/reply_layout.h, and its reading. One conversion
+// serves the live sample and the replay, so that a replayed record draws what was drawn live.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace core {
 
-// Drops the leading and trailing columns: the reading and the final character remain.
-void TrimReply(std::string& value);
+// A sample's reading as a percent of the full range, and the text Y_Value shows for it.
+class ConvertedReading {
+public:
+    ConvertedReading(float percent, char decimalSeparator)
+        : percent_(percent), decimalSeparator_(decimalSeparator) {}
 
-// Drops the final character that TrimReply left after the reading.
-void TrimFinal(std::string& value);
+    float Percent() const { return percent_; }
+    // The first 6 characters of the percent's general-format text. Formed on each call: a
+    // replay shows only its last sample's.
+    std::string YValueText() const;
 
-// Ends the reading at its first CR or LF, so that a sample stays one line of the log and the
-// meter's bytes never form marks or lines of their own.
-void EndAtLineBreak(std::string& value);
+private:
+    float percent_;
+    char decimalSeparator_;
+};
 
-// The reading (followed by one further character, which is dropped) as a percent of the full
-// range rangeText. The reading's point is always "."; decimalSeparator is the one of the range.
-// Raises ConversionError for a range that is not a number and MathError for a zero range or
-// an overflow; a reading that is not a number counts as 0.
-float ReadingToPercent(std::string s, std::string_view rangeText, char decimalSeparator);
+// The reading followed by one final character, which is dropped: the reply without its
+// leading and trailing columns when live, a logged reading and a line feed when replayed. The
+// percent is of the full range rangeText. The reading's point is always "."; decimalSeparator
+// is the one of the range. Raises ConversionError for a range that is not a number and
+// MathError for a zero range or an overflow; a reading that is not a number counts as 0.
+ConvertedReading ConvertReading(std::string_view readingAndFinal, std::string_view rangeText,
+                                char decimalSeparator);
 
-// The shown percent: the first 6 characters of its general-format text.
-std::string YValueText(float percent, char decimalSeparator);
+// The meter's reply, converted as above. The reply is left as the reading the log keeps: its
+// reading columns and whatever came after the final character, ended at the first CR or LF
+// so that a sample stays one line of the log. When the conversion raises, the reply is left
+// without its leading and trailing columns.
+ConvertedReading ConvertReply(std::string& reply, std::string_view rangeText,
+                              char decimalSeparator);
+
+// A sample's place along the chart's time axis, before the time span's divisor: tenths of a
+// second.
+std::int32_t ChartTime(std::int32_t milliseconds);
 
 }  // namespace core

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "core/record_log.h"
 
@@ -18,9 +17,6 @@ public:
     // A sample line: its elapsed milliseconds, and its reading with a line feed appended.
     virtual void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) = 0;
 };
-
-// True when any character but the last is outside digits, ".", ",", " " and "-".
-bool HasNonNumeric(std::string_view text);
 
 // One pass over the log's lines. A ticks text that is not an integer raises the conversion
 // error naming it and ends the replay at that line.

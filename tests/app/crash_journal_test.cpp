@@ -21,6 +21,7 @@
 #include "app/error_report.h"
 #include "app/program.h"
 #include "core/journal_folder.h"
+#include "core/record_format.h"
 #include "support/child_process.h"
 #include "support/meter_sim_process.h"
 
@@ -161,7 +162,7 @@ TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsThe
     program.Start();
     core::RecordLog& log = program.windows.form1.DataStock;
     for (int i = 0; i < 200'000; ++i)
-        log.Add(std::to_string(i * 500) + ", 012.34");
+        log.Add(core::SampleLine(std::to_string(i * 500), " 012.34"));
     QTemporaryDir target;
     const std::string path = target.filePath(QStringLiteral("record.dat")).toStdString();
     ::raise(SIGTERM);

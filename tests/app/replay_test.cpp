@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/error.h"
+#include "core/record_format.h"
 #include "core/text_conversion.h"
 #include "recorder_fixture.h"
 
@@ -109,7 +110,8 @@ TEST_F(RecorderTest, ReloadedRecordIsDrawnInTheNextColourFromTheOrigin) {
 TEST_F(RecorderTest, EightRecordsCycleThroughTheColours) {
     std::string log = Lines({"@", "0, 005.00", "$"});
     for (int k = 0; k < 8; ++k)
-        log += Lines({"@", core::IntToStr((k + 1) * 66000).append(", 005.00").c_str(), "$"});
+        log +=
+            Lines({"@", core::SampleLine(core::IntToStr((k + 1) * 66000), " 005.00").c_str(), "$"});
     LoadLog(log);
     form1->ReplayLog();
     const core::Color colours[] = {core::Rgb(0, 128, 0),   core::Rgb(255, 255, 0),
@@ -127,20 +129,6 @@ TEST_F(RecorderTest, ReplayUsesTheDivisorOfTheSpanSelectedNow) {
     form1->ReplayLog();
     EXPECT_EQ(form1->Chart().Pixel(5, 270), core::Rgb(255, 0, 0));  // column 10 at 1464
     EXPECT_EQ(form1->LastX, 14640);
-}
-
-TEST(HasNonNumeric, LooksAtEveryCharacterButTheLast) {
-    const std::pair<const char*, bool> cases[] = {
-        {"", false},
-        {"x", false},
-        {"12,3 4.5-6", false},
-        {"1000, 1.234V", false},
-        {"1000,+1.2345", true},
-        {"A000,1", true},
-        {"12\xE3\x81\x82", true},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(TForm1::HasNonNumeric(text), expected) << text;
 }
 
 }  // namespace

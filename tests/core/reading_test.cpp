@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/reply_layout.h"
 #include "core/text_conversion.h"
 
 namespace core {
@@ -50,8 +51,9 @@ const ReplyCase kReplyCases[] = {
     // A reply short of its final character or its trailing columns loses the last digit.
     {"AB 012.34CDEF", "100", '.', 1.23f, "1.23000001907349", "1.2300", " 012.34"},
     {"AB 012.34\r", "100", '.', 1.23f, "1.23000001907349", "1.2300", " 012.34"},
-    // One character too many leaves a CR in the digits, which the integer reading refuses.
-    {"AB 012.34CDEF\r\n", "100", '.', 0.0f, "0", "0", " 012.34\n"},
+    // One character too many leaves a CR in the digits, which the integer reading refuses; the
+    // kept reading ends before the line break.
+    {"AB 012.34CDEF\r\n", "100", '.', 0.0f, "0", "0", " 012.34"},
     {"AB 012.34CDEF\r", " 100 ", '.', 12.34f, "12.3400001525879", "12.340", " 012.34"},
     {"AB 012.34CDEF\r", "1E2", '.', 12.34f, "12.3400001525879", "12.340", " 012.34"},
     {"AB 12345.CDEF\r", "100", '.', 12345.0f, "12345", "12345", " 12345."},
@@ -74,13 +76,12 @@ class ReplyConversion : public testing::TestWithParam<ReplyCase> {};
 TEST_P(ReplyConversion, TrimConvertShowKeep) {
     const ReplyCase& c = GetParam();
     std::string voltageValue = c.reply;
-    TrimReply(voltageValue);
-    const float percent = ReadingToPercent(voltageValue, c.range, c.separator);
+    const ConvertedReading converted = ConvertReply(voltageValue, c.range, c.separator);
+    const float percent = converted.Percent();
     EXPECT_EQ(percent, c.percent);
     EXPECT_EQ(std::signbit(percent), std::signbit(c.percent));
     EXPECT_EQ(FloatToStr(percent, c.separator), c.generalText);
-    EXPECT_EQ(YValueText(percent, c.separator), c.yValue);
-    TrimFinal(voltageValue);
+    EXPECT_EQ(converted.YValueText(), c.yValue);
     EXPECT_EQ(voltageValue, c.voltageValue);
 }
 
@@ -90,11 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyConversion, testing::ValuesIn(kReplyCases
 // of a well-formed reply plotted.
 TEST(ReplayConversion, LoggedReadingGivesTheLivePercent) {
     for (const ReplyCase& c : kReplyCases) {
-        if (c.reply.size() != 14) continue;
+        if (c.reply.size() != reply_layout::kReplyWidth) continue;
         SCOPED_TRACE(testing::PrintToString(c));
-        const float percent = ReadingToPercent(c.voltageValue + "\n", c.range, c.separator);
-        EXPECT_EQ(percent, c.percent);
-        EXPECT_EQ(YValueText(percent, c.separator), c.yValue);
+        const ConvertedReading converted =
+            ConvertReading(c.voltageValue + "\n", c.range, c.separator);
+        EXPECT_EQ(converted.Percent(), c.percent);
+        EXPECT_EQ(converted.YValueText(), c.yValue);
     }
 }
 
@@ -149,8 +151,7 @@ class ReadingFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(ReadingFailure, RaisesTheErrorOfItsStep) {
     const FailureCase& c = GetParam();
     std::string voltageValue = c.reply;
-    TrimReply(voltageValue);
-    EXPECT_EQ(ErrorOf([&] { ReadingToPercent(voltageValue, c.range, '.'); }), c.error);
+    EXPECT_EQ(ErrorOf([&] { ConvertReply(voltageValue, c.range, '.'); }), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ReadingFailure, testing::ValuesIn(kFailureCases));
@@ -203,11 +204,10 @@ TEST(ReadingRobustness, AnyReplyAndRangeGiveAPercentOrARecorderError) {
     for (int i = 0; i < 50000; ++i) {
         std::string voltageValue = texts.Reply();
         const std::string range = texts.Range();
-        TrimReply(voltageValue);
         try {
-            const float percent = ReadingToPercent(voltageValue, range, '.');
-            ASSERT_TRUE(std::isfinite(percent));
-            ASSERT_LE(YValueText(percent, '.').size(), 6u);
+            const ConvertedReading converted = ConvertReply(voltageValue, range, '.');
+            ASSERT_TRUE(std::isfinite(converted.Percent()));
+            ASSERT_LE(converted.YValueText().size(), 6u);
             ++percents;
         } catch (const MathError&) {
             ++mathErrors;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/reply_layout.h"
 #include "recorder_port.h"
 #include "support/meter_sim_process.h"
 #include "temp_path.h"
@@ -14,6 +15,8 @@ namespace meter_sim_test {
 
 using testing_support::MeterSimProcess;
 namespace {
+
+using core::reply_layout::kReplyWidth;
 
 using Clock = std::chrono::steady_clock;
 
@@ -27,7 +30,7 @@ TEST(MeterSimProgramTest, AnswersAQueryWithAFourteenByteReply) {
     MeterSimProcess meter({"--wave", "constant:-1.23", "--baud", "0"});
     RecorderPort port(meter.PortName());
     port.Send("D");
-    EXPECT_EQ(port.Read(14), "DC-001.23 mV \r");
+    EXPECT_EQ(port.Read(kReplyWidth), "DC-001.23 mV \r");
 }
 
 TEST(MeterSimProgramTest, PacesTheReplyAtTheBitRate) {
@@ -37,13 +40,13 @@ TEST(MeterSimProgramTest, PacesTheReplyAtTheBitRate) {
     port.Send("D");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::string early = port.ReadAvailable();
-    // 14 characters of 10 bits at 1200 bit/s cannot all be there sooner than this after
+    // A reply's characters of 10 bits at 1200 bit/s cannot all be there sooner than this after
     // the query; a slower test machine only makes fewer of them arrive.
-    const auto whole_reply = std::chrono::duration<double>(14 * 10 / 1200.0);
+    const auto whole_reply = std::chrono::duration<double>(kReplyWidth * 10 / 1200.0);
     if (Clock::now() - sent < whole_reply) {
-        EXPECT_LT(early.size(), 14u);
+        EXPECT_LT(early.size(), kReplyWidth);
     }
-    EXPECT_EQ(early + port.Read(14 - early.size()), "DC 012.34 mV \r");
+    EXPECT_EQ(early + port.Read(kReplyWidth - early.size()), "DC 012.34 mV \r");
 }
 
 TEST(MeterSimProgramTest, PortSurvivesTheRecorderClosingAndReopeningIt) {
@@ -53,7 +56,7 @@ TEST(MeterSimProgramTest, PortSurvivesTheRecorderClosingAndReopeningIt) {
         RecorderPort port(meter.PortName());
         ASSERT_TRUE(port.IsOpen());
         port.Send("D");
-        EXPECT_EQ(port.Read(14), reply);
+        EXPECT_EQ(port.Read(kReplyWidth), reply);
     }
 }
 
@@ -61,7 +64,7 @@ TEST(MeterSimProgramTest, LineGoesAwayAfterTheGivenNumberOfReplies) {
     MeterSimProcess meter({"--baud", "0", "--vanish-after", "1"});
     RecorderPort port(meter.PortName());
     port.Send("D");
-    EXPECT_EQ(port.Read(14), "DC 012.34 mV \r");
+    EXPECT_EQ(port.Read(kReplyWidth), "DC 012.34 mV \r");
     EXPECT_TRUE(port.WaitForHangUp());
     EXPECT_EQ(meter.WaitForExit(), 0);
 }

@@ -9,11 +9,14 @@
 #include <sstream>
 #include <thread>
 
+#include "core/reply_layout.h"
 #include "recorder_port.h"
 #include "temp_path.h"
 
 namespace meter_sim {
 namespace {
+
+using core::reply_layout::kReplyWidth;
 
 using meter_sim_test::RecorderPort;
 
@@ -59,7 +62,7 @@ TEST_F(QueryLogTest, WaitsForTheChosenTerminator) {
     RunningMeter meter({"--terminator", "lf", "--baud", "0", "--count-log", log_path_.string()});
     RecorderPort port(meter.PortName());
     port.Send("D\rD\n");
-    EXPECT_EQ(port.Read(14), "DC 012.34 mV \r");
+    EXPECT_EQ(port.Read(kReplyWidth), "DC 012.34 mV \r");
     // The reply came after every byte sent had been taken in.
     EXPECT_EQ(LogText(), "query 1\n");
 }
@@ -80,7 +83,7 @@ TEST(MeterSimTest, ReplyForARecorderThatHasGoneIsNotHandedToTheNextOne) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RecorderPort second(meter.PortName());
     second.Send("D");
-    EXPECT_EQ(second.Read(14), "DC 002.00 mV \r");
+    EXPECT_EQ(second.Read(kReplyWidth), "DC 002.00 mV \r");
 }
 
 }  // namespace

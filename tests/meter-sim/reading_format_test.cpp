@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reply_layout.h"
+
 namespace meter_sim {
 namespace {
+
+namespace layout = core::reply_layout;
 
 struct ReadingCase {
     double value;
@@ -21,10 +25,10 @@ TEST_P(ReadingFormatTest, FormatsTheSevenCharacterReading) {
 TEST_P(ReadingFormatTest, PutsTheReadingInColumnsThreeToNine) {
     const ReadingCase& c = GetParam();
     const std::string reply = FormatReply("DC", c.value, c.decimals, " mV ");
-    ASSERT_EQ(reply.size(), kReplyLength);
-    EXPECT_EQ(reply.substr(0, 2), "DC");
-    EXPECT_EQ(reply.substr(2, 7), c.reading);
-    EXPECT_EQ(reply.substr(9, 4), " mV ");
+    ASSERT_EQ(reply.size(), layout::kReplyWidth);
+    EXPECT_EQ(reply.substr(0, layout::kLeadWidth), "DC");
+    EXPECT_EQ(reply.substr(layout::kReadingStart, layout::kReadingWidth), c.reading);
+    EXPECT_EQ(reply.substr(layout::kTrailStart, layout::kTrailWidth), " mV ");
     EXPECT_EQ(reply.back(), '\r');
 }
 

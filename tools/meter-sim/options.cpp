@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/reply_layout.h"
 #include "number_text.h"
 #include "reading_format.h"
 
@@ -44,8 +45,10 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
          [](Options& o, V v, N n) {
              o.decimals = ClampDecimals(ParseInteger(v, n, std::numeric_limits<int>::min()));
          }},
-        {"--lead", [](Options& o, V v, N n) { o.lead = FixedWidth(v, kLeadLength, n); }},
-        {"--trail", [](Options& o, V v, N n) { o.trail = FixedWidth(v, kTrailLength, n); }},
+        {"--lead",
+         [](Options& o, V v, N n) { o.lead = FixedWidth(v, core::reply_layout::kLeadWidth, n); }},
+        {"--trail",
+         [](Options& o, V v, N n) { o.trail = FixedWidth(v, core::reply_layout::kTrailWidth, n); }},
         {"--fault", [](Options& o, V v, N n) { o.fault = FromName(FaultFromName(v), v, n); }},
         {"--fault-every", [](Options& o, V v, N n) { o.fault_every = ParseInteger(v, n, 1); }},
         {"--vanish-after", [](Options& o, V v, N n) { o.vanish_after = ParseInteger(v, n, 0); }},

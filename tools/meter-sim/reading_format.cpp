@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/reply_layout.h"
+
 namespace meter_sim {
 
 namespace {
 
-constexpr std::size_t kMagnitudeLength = kReadingLength - 1;
+constexpr std::size_t kMagnitudeLength = core::reply_layout::kReadingWidth - 1;
 
 std::int64_t PowerOfTen(int exponent) {
     std::int64_t power = 1;

@@ -1,6 +1,6 @@
 #pragma once
-// The meter's reply in fixed columns: 2 leading characters, a 7-character reading,
-// 4 trailing characters and a carriage return.
+// The meter's reply in the recorder's columns (core/reply_layout.h), its final character a
+// carriage return.
 //
 // The reading is a sign column (blank or "-") followed by six characters: the
 // magnitude rounded to the nearest multiple of 10^-decimals, zero-padded on the left,
@@ -14,10 +14,6 @@
 
 namespace meter_sim {
 
-inline constexpr std::size_t kReplyLength = 14;
-inline constexpr std::size_t kReadingLength = 7;
-inline constexpr std::size_t kLeadLength = 2;
-inline constexpr std::size_t kTrailLength = 4;
 inline constexpr int kMaxDecimals = 4;  // keeps a digit before the point
 
 // Brings a requested number of decimals into the range that fits the reading (0 to 4).
@@ -26,7 +22,7 @@ int ClampDecimals(int decimals);
 // The 7-character reading for a finite value; decimals is clamped first.
 std::string FormatReading(double value, int decimals);
 
-// lead (2 characters) + reading + trail (4 characters) + CR.
+// lead + reading + trail + CR.
 std::string FormatReply(std::string_view lead, double value, int decimals, std::string_view trail);
 
 }  // namespace meter_sim

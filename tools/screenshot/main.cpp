@@ -11,23 +11,25 @@
 
 #include "app/program_windows.h"
 #include "app/recorder_application.h"
+#include "core/record_format.h"
 #include "core/text_conversion.h"
 
 namespace {
 
-// One record of a slowly rising and ringing reading, as a reloaded data file holds it.
+// One record of a slowly rising and ringing reading, as the recorder saves it.
 std::string SampleRecord() {
     std::string text =
-        "X axsis:10^-3 sec.\r\nSample&Condition\r\n\r\nX_Axsis_Full(sec):3600\r\n14:05:09\r\n"
-        "DMM_Y_Axsis_Range:10mV\r\n\r\n@\r\n";
+        core::RecordHeader({"X axsis:10^-3 sec.\r\nSample&Condition\r\n", "3600", "14:05:09", "10"},
+                           true) +
+        "\r\n";
     for (int ms = 0; ms <= 3'000'000; ms += 6000) {
         const double t = ms / 1000.0;
         const double mv = 6.0 * (1.0 - std::exp(-t / 600.0)) + 0.8 * std::sin(t / 90.0);
         char reading[16];
         std::snprintf(reading, sizeof reading, " %06.3f", mv);
-        text += core::IntToStr(ms) + "," + reading + "\r\n";
+        text.append(core::SampleLine(core::IntToStr(ms), reading)).append("\r\n");
     }
-    return text + "$\r\n";
+    return text.append(core::kStopMark).append("\r\n");
 }
 
 // Grabs the save dialog as the save button shows it, then cancels it.
