@@ -11,6 +11,7 @@
 
 #include "app/set_rs.h"
 #include "qt_benchmark_main.h"
+#include "support/port_setup.h"
 #include "support/pty_pair.h"
 #include "timing.h"
 
@@ -22,10 +23,9 @@ const std::string kReply = "DC-00.123  V\r\n";
 void BM_SendAndRead(benchmark::State& state) {
     const std::string reply = state.range(0) > 0 ? kReply : std::string();
     testing_support::PtyPair meter;
-    const testing_support::PortSide portSide(meter);
+    const auto portSide = testing_support::WatchPort(meter.Name());
     TForm2 form;
-    form.PortName->setText(QString::fromStdString(meter.Name()));
-    form.ByteSize->setText(QStringLiteral("8"));
+    testing_support::PointAt(form, meter.Name());
     form.OpenComm();
     if (!form.ERROR_MESS->text().isEmpty()) state.SkipWithError("port did not open");
 

@@ -14,6 +14,7 @@
 
 #include "core/error.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              "34",
                                              5)),
                 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(RecorderTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {
     LoadLog(SampleRecordWith("\x82\xA0\x82\xA2"));

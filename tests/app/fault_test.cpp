@@ -6,31 +6,23 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
-#include <ctime>
 #include <filesystem>
 
 #include "app/port_watch.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
+#include "support/cpu_time.h"
 #include "support/meter_sim_process.h"
 
 namespace {
 
 using testing_support::MeterSimProcess;
+using testing_support::PointAt;
+using testing_support::ProcessCpuSeconds;
 using testing_support::RecorderTest;
-
-double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 class MeterFaultTest : public RecorderTest {
 protected:
-    void UseMeter(const MeterSimProcess& process) {
-        form2->PortName->setText(QString::fromStdString(process.PortName()));
-        form2->ByteSize->setText(QStringLiteral("8"));
-    }
-
     // A tick every 500 ms of the settable clock, with real time for the meter to answer.
     void RecordTicks(int ticks, int waitMs = 150) {
         for (int i = 0; i < ticks; ++i) {
@@ -71,7 +63,7 @@ protected:
 
 TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     auto meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--vanish-after", "3"});
-    UseMeter(*meter);
+    PointAt(*form2, meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     for (int i = 0; i < 30 && meter->Running(); ++i)
@@ -90,7 +82,7 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     reports.clear();
 
     meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{});
-    UseMeter(*meter);
+    PointAt(*form2, meter->PortName());
     form1->StartRecordClick();
     EXPECT_EQ(form2->ERROR_MESS->text(), QString());
     RecordTicks(3);
@@ -107,8 +99,7 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     const std::string link = "/dev/" + name;
     auto meter = std::make_unique<MeterSimProcess>(
         std::vector<std::string>{"--vanish-after", "3", "--link", link});
-    form2->PortName->setText(QString::fromStdString(name));
-    form2->ByteSize->setText(QStringLiteral("8"));
+    PointAt(*form2, name);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     for (int i = 0; i < 30 && meter->Running(); ++i)
@@ -139,7 +130,7 @@ class MeterFaults : public MeterFaultTest, public ::testing::WithParamInterface<
 
 TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
     const MeterSimProcess meter(GetParam().arguments);
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(8);
@@ -157,11 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, MeterFaults,
                                            FaultCase{"PartialReplies", {"--fault", "partial"}},
                                            FaultCase{"SplitAcrossReads", {"--baud", "300"}},
                                            FaultCase{"NoAnswer", {"--fault", "silent"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     const MeterSimProcess meter({"--fault", "silent"});
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(4);
@@ -174,7 +165,7 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
 // newest of them.
 TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
     const MeterSimProcess meter({"--fault", "flood", "--baud", "0"});
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(6);
@@ -186,7 +177,7 @@ TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
 
 TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
     const MeterSimProcess meter({"--fault", "nul"});
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(3);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -100,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavedCase{"LoadSaveDialogCancelled", Action::kLoad, true,
                     Answer::kSaveThenCancelTheDialog, false},
         UnsavedCase{"LoadNothingUnsaved", Action::kLoad, false, Answer::kNone, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

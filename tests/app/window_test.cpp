@@ -22,6 +22,7 @@
 #include "app/print_window.h"
 #include "core/error.h"
 #include "recorder_fixture.h"
+#include "support/expect_error.h"
 
 namespace {
 
@@ -316,6 +317,7 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
 
 namespace {
 
+using testing_support::ExpectError;
 using testing_support::RecorderTest;
 
 TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
@@ -364,18 +366,10 @@ TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
         chosen = files.selectedFiles().value(0).toStdString();
         return true;
     };
-    try {
-        form1->SaveDataClick();
-        ADD_FAILURE() << "saved";
-    } catch (const core::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + chosen + " を作成できません");
-    }
-    try {
-        form1->ReadDataClick();
-        ADD_FAILURE() << "loaded";
-    } catch (const core::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + chosen + " は開けません");
-    }
+    ExpectError<core::FileError>([&] { form1->SaveDataClick(); },
+                                 [&] { return "ﾌｧｲﾙ " + chosen + " を作成できません"; });
+    ExpectError<core::FileError>([&] { form1->ReadDataClick(); },
+                                 [&] { return "ﾌｧｲﾙ " + chosen + " は開けません"; });
     EXPECT_TRUE(chosen.ends_with("no/such/folder/x.dat")) << chosen;
     EXPECT_EQ(form1->DataStock.Text(), "1000, 012.34\r\n");
     EXPECT_TRUE(form1->DataStock.Modified());
