@@ -10,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "core/error.h"
@@ -56,11 +57,7 @@ TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
         EXPECT_EQ(form1->DataStock.Count(), file.lines);
     }
     EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, file.bytes.size()));
-    try {
-        form1->ReplayLog();
-    } catch (const core::ConversionError& e) {
-        EXPECT_TRUE(std::string(e.what()).ends_with("' は数値ではありません")) << e.what();
-    }
+    EXPECT_NO_THROW(form1->ReplayLog());
 }
 
 std::string SampleRecordWith(const std::string& odd) {
@@ -99,7 +96,8 @@ TEST_F(RecorderTest, ADirectoryIsNotOpened) {
     EXPECT_EQ(form1->DataStock.Text(), "kept\r\n");
 }
 
-// Another program keeps appending while the file loads: a consistent text or the message.
+// Another program keeps appending while the file loads: a consistent text, or the message and
+// the log as it was. Once the writing stops, the file loads whole.
 TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
     const QString path = TempPath(QStringLiteral("growing.dat"));
     std::ofstream(path.toStdString()) << std::string(8 << 20, '1') << "\n";
@@ -114,16 +112,23 @@ TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
     });
     ChooseFileNext(path);
     for (int i = 0; i < 5; ++i) {
+        const std::string before = form1->DataStock.Text();
         try {
             form1->ReadDataClick();
             EXPECT_TRUE(form1->DataStock.Text().ends_with("\r\n"));
             EXPECT_EQ(form1->DataStock.Text().find('\n'), 8u << 20 | 1u);
         } catch (const core::FileError& e) {
             EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + path.toStdString() + " は開けません");
+            EXPECT_EQ(form1->DataStock.Text(), before);
         }
     }
     stop = true;
     writer.join();
+    form1->ReadDataClick();
+    std::ostringstream written;
+    written << std::ifstream(path.toStdString()).rdbuf();
+    EXPECT_EQ(form1->DataStock.Text(),
+              QString::fromStdString(written.str()).replace('\n', "\r\n").toStdString());
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     RecordTicks(3, 300);
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     const std::size_t whileDown = Readings().size();
+    ASSERT_GE(whileDown, 6u) << "three replies, then three ticks with the line down";
 
     meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--link", link});
     RecordTicks(4);
@@ -156,7 +157,9 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(4);
-    for (const std::string& reading : Readings())
+    const std::vector<std::string> readings = Readings();
+    ASSERT_EQ(readings.size(), 4u);
+    for (const std::string& reading : readings)
         EXPECT_EQ(reading, "");
     EXPECT_EQ(form1->LastValue, 0.0f);
 }

@@ -81,7 +81,8 @@ TEST_P(UnsavedEntries, AskFirstAndCancelKeepsEverything) {
     QFile kept(TempPath(QStringLiteral("kept.dat")));
     const bool savedFirst = GetParam().answer == Answer::kSave;
     EXPECT_EQ(kept.exists(), savedFirst);
-    if (savedFirst && kept.open(QIODevice::ReadOnly)) {
+    if (savedFirst) {
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll().toStdString(), before);
     }
 }

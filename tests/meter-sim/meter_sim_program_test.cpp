@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
@@ -36,15 +35,10 @@ TEST(MeterSimProgramTest, PacesTheReplyAtTheBitRate) {
     const auto port = OpenPort(meter.PortName());
     const Clock::time_point sent = Clock::now();
     port.Send("D");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string early = port.Receive(0);
-    // 14 characters of 10 bits at 1200 bit/s cannot all be there sooner than this after
-    // the query; a slower test machine only makes fewer of them arrive.
-    const auto whole_reply = std::chrono::duration<double>(14 * 10 / 1200.0);
-    if (Clock::now() - sent < whole_reply) {
-        EXPECT_LT(early.size(), 14u);
-    }
-    EXPECT_EQ(early + port.Read(14 - early.size()), "DC 012.34 mV \r");
+    EXPECT_EQ(port.Read(14), "DC 012.34 mV \r");
+    // 14 characters of 10 bits at 1200 bit/s cannot all be there sooner than this after the
+    // query, however fast the machine; a slower one only makes them come later.
+    EXPECT_GE(Clock::now() - sent, std::chrono::duration<double>(14 * 10 / 1200.0));
 }
 
 TEST(MeterSimProgramTest, PortSurvivesTheRecorderClosingAndReopeningIt) {
