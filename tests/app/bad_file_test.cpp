@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -32,7 +33,9 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 
 struct BadFile {
     const char* name;
-    std::string bytes;
+    // Made inside the test: made with the table, the large ones would be built in every test
+    // process, whichever test it runs.
+    std::function<std::string()> make;
     int lines;  // after the load; -1 when only "it loads" matters
 };
 
@@ -41,9 +44,10 @@ class BadFiles : public RecorderTest, public ::testing::WithParamInterface<BadFi
 // A load cut at a zero byte says where; any other load says nothing.
 TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
     const BadFile& file = GetParam();
-    LoadLog(file.bytes);
+    const std::string bytes = file.make();
+    LoadLog(bytes);
     QCoreApplication::processEvents();
-    const std::size_t zero = file.bytes.find('\0');
+    const std::size_t zero = bytes.find('\0');
     if (zero == std::string::npos) {
         EXPECT_TRUE(reports.isEmpty());
     } else {
@@ -56,7 +60,7 @@ TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
     if (file.lines >= 0) {
         EXPECT_EQ(form1->DataStock.Count(), file.lines);
     }
-    EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, file.bytes.size()));
+    EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, bytes.size()));
     EXPECT_NO_THROW(form1->ReplayLog());
 }
 
@@ -67,18 +71,24 @@ std::string SampleRecordWith(const std::string& odd) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFiles,
     ::testing::Values(
-        BadFile{"RandomBytes", RandomBytes(1 << 20, 1), -1},
-        BadFile{"RandomBytesWithMarks", "@\r\n" + RandomBytes(1 << 16, 2) + "\r\n$\r\n", -1},
-        BadFile{"FiftyMegabyteLine", std::string(50 << 20, '7'), 1},
-        BadFile{"OnlyCarriageReturns", std::string(100'000, '\r'), 100'000},
-        BadFile{"OnlyLineFeeds", std::string(100'000, '\n'), 100'000},
-        BadFile{"InvalidUtf8", SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"), 5},
-        BadFile{"ShiftJisBytes", SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"), 6},
-        BadFile{"NulFirst", std::string("\0@\r\n", 4), 0},
+        BadFile{"RandomBytes", [] { return RandomBytes(1 << 20, 1); }, -1},
+        BadFile{"RandomBytesWithMarks",
+                [] { return "@\r\n" + RandomBytes(1 << 16, 2) + "\r\n$\r\n"; }, -1},
+        BadFile{"FiftyMegabyteLine", [] { return std::string(50 << 20, '7'); }, 1},
+        BadFile{"OnlyCarriageReturns", [] { return std::string(100'000, '\r'); }, 100'000},
+        BadFile{"OnlyLineFeeds", [] { return std::string(100'000, '\n'); }, 100'000},
+        BadFile{"InvalidUtf8",
+                [] { return SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"); }, 5},
+        BadFile{"ShiftJisBytes",
+                [] { return SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"); }, 6},
+        BadFile{"NulFirst", [] { return std::string("\0@\r\n", 4); }, 0},
         BadFile{"NulInTheMiddle",
-                SampleRecordWith(std::string("12\0"
-                                             "34",
-                                             5)),
+                [] {
+                    return SampleRecordWith(
+                        std::string("12\0"
+                                    "34",
+                                    5));
+                },
                 3}),
     testing_support::CaseName());
 
