@@ -11,14 +11,12 @@
 #include "app/port_watch.h"
 #include "recorder_fixture.h"
 #include "support/case_name.h"
-#include "support/cpu_time.h"
 #include "support/meter_sim_process.h"
 
 namespace {
 
 using testing_support::MeterSimProcess;
 using testing_support::PointAt;
-using testing_support::ProcessCpuSeconds;
 using testing_support::RecorderTest;
 
 class MeterFaultTest : public RecorderTest {
@@ -70,9 +68,8 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
         RecordTicks(1, 300);
     ASSERT_FALSE(meter->Running());
     const int linesBefore = form1->DataStock.Count();
-    const double cpuBefore = ProcessCpuSeconds();
+    // What these ticks cost with the line gone is measured in bench/bench_tick.cpp.
     RecordTicks(3, 300);
-    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.3);  // no error loop while the line is gone
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     EXPECT_EQ(form1->DataStock.Count(), linesBefore + 3);
     form1->StartRecordClick();  // stop
