@@ -236,8 +236,16 @@ TEST_F(RecorderTest, NothingUnsavedAfterASaveOrALoad) {
 
 TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     const QString pdf = TempPath(QStringLiteral("window.pdf"));
-    form1->ExecDialog = [](QDialog&) { return false; };
+    // Cancelled with a file chosen: nothing may reach it.
+    int shown = 0;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& print = static_cast<QPrintDialog&>(dialog);
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(pdf);
+        return ++shown, false;
+    };
     form1->PrintWindowClick();
+    EXPECT_EQ(shown, 1);
     EXPECT_FALSE(QFile::exists(pdf));
 
     form1->ExecDialog = [&](QDialog& dialog) {
