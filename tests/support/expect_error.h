@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 #include <type_traits>
 
@@ -11,10 +12,13 @@
 namespace testing_support {
 
 // The message is a text, or a function that makes it once the work has run (from a file name
-// the work chose, say).
+// the work chose, say). A failure names the line that called.
 template <class Kind = core::Error, class Work, class Message>
-void ExpectError(Work&& work, const Message& message) {
+void ExpectError(Work&& work, const Message& message,
+                 const std::source_location caller = std::source_location::current()) {
     static_assert(std::is_base_of_v<core::Error, Kind>);
+    const ::testing::ScopedTrace trace(caller.file_name(), static_cast<int>(caller.line()),
+                                       "ExpectError");
     const auto expected = [&]() -> std::string {
         if constexpr (std::is_invocable_v<const Message&>)
             return message();
