@@ -62,6 +62,8 @@ protected:
 TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     auto meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--vanish-after", "3"});
     PointAt(*form2, meter->PortName());
+    // Holds the pts number, so that no other pseudo-terminal takes the name while it is down.
+    const auto holdsTheName = testing_support::WatchPort(meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     for (int i = 0; i < 30 && meter->Running(); ++i)
