@@ -23,6 +23,7 @@
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
 #include "support/meter_sim_process.h"
+#include "support/port_setup.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ double FittedInterval(const std::vector<double>& elapsed) {
 
 // Records from the meter on port for the given time with the window's own timer running.
 void Record(TForm1& form1, TForm2& form2, const std::string& port, int seconds) {
-    form2.PortName->setText(QString::fromStdString(port));
-    form2.ByteSize->setText(QStringLiteral("8"));
+    testing_support::PointAt(form2, port);
     form1.Range->setText(QStringLiteral("100"));
     form1.findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->setChecked(true);
     form1.show();

@@ -11,8 +11,6 @@
 #include <malloc.h>
 #include <stdlib.h>
 
-#include <time.h>
-
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -33,7 +31,9 @@
 #include "core/journal.h"
 #include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
+#include "support/cpu_time.h"
 #include "support/meter_sim_process.h"
+#include "support/port_setup.h"
 
 namespace {
 
@@ -50,11 +50,7 @@ std::size_t HeapInUse() {
 
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuSeconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using testing_support::ProcessCpuSeconds;
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -94,8 +90,7 @@ public:
             form1_.DataStock.SetObserver(journal_.get());
         }
         form1_.Timer1->stop();
-        form2_.PortName->setText(QString::fromStdString(port));
-        form2_.ByteSize->setText(QStringLiteral("8"));
+        testing_support::PointAt(form2_, port);
         form1_.Range->setText(QStringLiteral("100"));
         form1_.findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->setChecked(true);
         form1_.show();

@@ -136,6 +136,11 @@ def serial_rows():
         idle < 0.2)
     row("SendCommand + ReadReply, 14-byte reply waiting (baseline: nothing waiting)",
         duration(reply), duration(idle), reply / idle, "< 200 µs", reply < 0.2)
+    for first, what in (("event_loop", "the event loop"), ("send", "a send"), ("read", "a read")):
+        gone = entry("bench_serial", f"BM_IdleWithTheMeterGone/{first}")
+        row(f"CPU with the meter gone and the port open, found first by {what}: 1 s of event "
+            "loop", f"{gone['cpu_percent']:.2f} %", "—", None, "idle (< 1 %)",
+            gone["cpu_percent"] < 1)
 
 
 def tick_rows():

@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "core/error.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -30,7 +33,9 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 
 struct BadFile {
     const char* name;
-    std::string bytes;
+    // Made inside the test: made with the table, the large ones would be built in every test
+    // process, whichever test it runs.
+    std::function<std::string()> make;
     int lines;  // after the load; -1 when only "it loads" matters
 };
 
@@ -39,9 +44,10 @@ class BadFiles : public RecorderTest, public ::testing::WithParamInterface<BadFi
 // A load cut at a zero byte says where; any other load says nothing.
 TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
     const BadFile& file = GetParam();
-    LoadLog(file.bytes);
+    const std::string bytes = file.make();
+    LoadLog(bytes);
     QCoreApplication::processEvents();
-    const std::size_t zero = file.bytes.find('\0');
+    const std::size_t zero = bytes.find('\0');
     if (zero == std::string::npos) {
         EXPECT_TRUE(reports.isEmpty());
     } else {
@@ -54,12 +60,8 @@ TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
     if (file.lines >= 0) {
         EXPECT_EQ(form1->DataStock.Count(), file.lines);
     }
-    EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, file.bytes.size()));
-    try {
-        form1->ReplayLog();
-    } catch (const core::ConversionError& e) {
-        EXPECT_TRUE(std::string(e.what()).ends_with("' は数値ではありません")) << e.what();
-    }
+    EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, bytes.size()));
+    EXPECT_NO_THROW(form1->ReplayLog());
 }
 
 std::string SampleRecordWith(const std::string& odd) {
@@ -69,20 +71,26 @@ std::string SampleRecordWith(const std::string& odd) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFiles,
     ::testing::Values(
-        BadFile{"RandomBytes", RandomBytes(1 << 20, 1), -1},
-        BadFile{"RandomBytesWithMarks", "@\r\n" + RandomBytes(1 << 16, 2) + "\r\n$\r\n", -1},
-        BadFile{"FiftyMegabyteLine", std::string(50 << 20, '7'), 1},
-        BadFile{"OnlyCarriageReturns", std::string(100'000, '\r'), 100'000},
-        BadFile{"OnlyLineFeeds", std::string(100'000, '\n'), 100'000},
-        BadFile{"InvalidUtf8", SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"), 5},
-        BadFile{"ShiftJisBytes", SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"), 6},
-        BadFile{"NulFirst", std::string("\0@\r\n", 4), 0},
+        BadFile{"RandomBytes", [] { return RandomBytes(1 << 20, 1); }, -1},
+        BadFile{"RandomBytesWithMarks",
+                [] { return "@\r\n" + RandomBytes(1 << 16, 2) + "\r\n$\r\n"; }, -1},
+        BadFile{"FiftyMegabyteLine", [] { return std::string(50 << 20, '7'); }, 1},
+        BadFile{"OnlyCarriageReturns", [] { return std::string(100'000, '\r'); }, 100'000},
+        BadFile{"OnlyLineFeeds", [] { return std::string(100'000, '\n'); }, 100'000},
+        BadFile{"InvalidUtf8",
+                [] { return SampleRecordWith("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC\xFF\xFE"); }, 5},
+        BadFile{"ShiftJisBytes",
+                [] { return SampleRecordWith("\x82\xA0\x82\xA2\x83\x5C\x81\x0D\x0A"); }, 6},
+        BadFile{"NulFirst", [] { return std::string("\0@\r\n", 4); }, 0},
         BadFile{"NulInTheMiddle",
-                SampleRecordWith(std::string("12\0"
-                                             "34",
-                                             5)),
+                [] {
+                    return SampleRecordWith(
+                        std::string("12\0"
+                                    "34",
+                                    5));
+                },
                 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(RecorderTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {
     LoadLog(SampleRecordWith("\x82\xA0\x82\xA2"));
@@ -98,7 +106,8 @@ TEST_F(RecorderTest, ADirectoryIsNotOpened) {
     EXPECT_EQ(form1->DataStock.Text(), "kept\r\n");
 }
 
-// Another program keeps appending while the file loads: a consistent text or the message.
+// Another program keeps appending while the file loads: a consistent text, or the message and
+// the log as it was. Once the writing stops, the file loads whole.
 TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
     const QString path = TempPath(QStringLiteral("growing.dat"));
     std::ofstream(path.toStdString()) << std::string(8 << 20, '1') << "\n";
@@ -113,16 +122,23 @@ TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
     });
     ChooseFileNext(path);
     for (int i = 0; i < 5; ++i) {
+        const std::string before = form1->DataStock.Text();
         try {
             form1->ReadDataClick();
             EXPECT_TRUE(form1->DataStock.Text().ends_with("\r\n"));
             EXPECT_EQ(form1->DataStock.Text().find('\n'), 8u << 20 | 1u);
         } catch (const core::FileError& e) {
             EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + path.toStdString() + " は開けません");
+            EXPECT_EQ(form1->DataStock.Text(), before);
         }
     }
     stop = true;
     writer.join();
+    form1->ReadDataClick();
+    std::ostringstream written;
+    written << std::ifstream(path.toStdString()).rdbuf();
+    EXPECT_EQ(form1->DataStock.Text(),
+              QString::fromStdString(written.str()).replace('\n', "\r\n").toStdString());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -324,6 +326,6 @@ TEST_P(DataFileAsUser, DoesWhatThisUserMayAndLeavesTheRestAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileAsUser, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace

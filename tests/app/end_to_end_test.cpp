@@ -15,6 +15,7 @@
 #include "app/program_windows.h"
 #include "core/text_conversion.h"
 #include "support/meter_sim_process.h"
+#include "support/port_setup.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     TForm2& form2 = windows.form2;
     QStringList reports;
     app::ErrorReport::Instance().SetPresenter([&](const QString& t) { reports.append(t); });
-    form2.PortName->setText(QString::fromStdString(meter.PortName()));
-    form2.ByteSize->setText(QStringLiteral("8"));
+    testing_support::PointAt(form2, meter.PortName());
     form1.Range->setText(QStringLiteral("100"));
     form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);
     ASSERT_EQ(form1.TimeFull, "1800");

@@ -6,31 +6,21 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
-#include <ctime>
 #include <filesystem>
 
 #include "app/port_watch.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 #include "support/meter_sim_process.h"
 
 namespace {
 
 using testing_support::MeterSimProcess;
+using testing_support::PointAt;
 using testing_support::RecorderTest;
-
-double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 class MeterFaultTest : public RecorderTest {
 protected:
-    void UseMeter(const MeterSimProcess& process) {
-        form2->PortName->setText(QString::fromStdString(process.PortName()));
-        form2->ByteSize->setText(QStringLiteral("8"));
-    }
-
     // A tick every 500 ms of the settable clock, with real time for the meter to answer.
     void RecordTicks(int ticks, int waitMs = 150) {
         for (int i = 0; i < ticks; ++i) {
@@ -71,16 +61,17 @@ protected:
 
 TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     auto meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--vanish-after", "3"});
-    UseMeter(*meter);
+    PointAt(*form2, meter->PortName());
+    // Holds the pts number, so that no other pseudo-terminal takes the name while it is down.
+    const auto holdsTheName = testing_support::WatchPort(meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     for (int i = 0; i < 30 && meter->Running(); ++i)
         RecordTicks(1, 300);
     ASSERT_FALSE(meter->Running());
     const int linesBefore = form1->DataStock.Count();
-    const double cpuBefore = ProcessCpuSeconds();
+    // What these ticks cost with the line gone is measured in bench/bench_tick.cpp.
     RecordTicks(3, 300);
-    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.3);  // no error loop while the line is gone
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     EXPECT_EQ(form1->DataStock.Count(), linesBefore + 3);
     form1->StartRecordClick();  // stop
@@ -90,7 +81,7 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     reports.clear();
 
     meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{});
-    UseMeter(*meter);
+    PointAt(*form2, meter->PortName());
     form1->StartRecordClick();
     EXPECT_EQ(form2->ERROR_MESS->text(), QString());
     RecordTicks(3);
@@ -107,8 +98,7 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     const std::string link = "/dev/" + name;
     auto meter = std::make_unique<MeterSimProcess>(
         std::vector<std::string>{"--vanish-after", "3", "--link", link});
-    form2->PortName->setText(QString::fromStdString(name));
-    form2->ByteSize->setText(QStringLiteral("8"));
+    PointAt(*form2, name);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     for (int i = 0; i < 30 && meter->Running(); ++i)
@@ -117,6 +107,7 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     RecordTicks(3, 300);
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     const std::size_t whileDown = Readings().size();
+    ASSERT_GE(whileDown, 6u) << "three replies, then three ticks with the line down";
 
     meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--link", link});
     RecordTicks(4);
@@ -139,7 +130,7 @@ class MeterFaults : public MeterFaultTest, public ::testing::WithParamInterface<
 
 TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
     const MeterSimProcess meter(GetParam().arguments);
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(8);
@@ -157,15 +148,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, MeterFaults,
                                            FaultCase{"PartialReplies", {"--fault", "partial"}},
                                            FaultCase{"SplitAcrossReads", {"--baud", "300"}},
                                            FaultCase{"NoAnswer", {"--fault", "silent"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     const MeterSimProcess meter({"--fault", "silent"});
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(4);
-    for (const std::string& reading : Readings())
+    const std::vector<std::string> readings = Readings();
+    ASSERT_EQ(readings.size(), 4u);
+    for (const std::string& reading : readings)
         EXPECT_EQ(reading, "");
     EXPECT_EQ(form1->LastValue, 0.0f);
 }
@@ -174,7 +167,7 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
 // newest of them.
 TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
     const MeterSimProcess meter({"--fault", "flood", "--baud", "0"});
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(6);
@@ -186,7 +179,7 @@ TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
 
 TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
     const MeterSimProcess meter({"--fault", "nul"});
-    UseMeter(meter);
+    PointAt(*form2, meter.PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(3);

@@ -5,11 +5,12 @@
 
 #include "core/replay.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
-using testing_support::PortSide;
 using testing_support::RecorderTest;
+using testing_support::WatchPort;
 
 std::string Reply(const char* reading) {
     return std::string("AB") + reading + "CDEF\r";
@@ -52,7 +53,8 @@ protected:
         return readings;
     }
 
-    PortSide side{meter};  // opened before the port, to see the bytes arrive
+    // Opened before the port, to see the bytes arrive.
+    const testing_support::LineEnd side = WatchPort(meter.Name());
 };
 
 TEST_P(MeterBytes, EverySampleStaysOneLineWithTheNewestReading) {
@@ -103,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         MeterCase{"BacklogEndingInsideAReply",
                   {Replies(1, 20) + "AB 000.2", "1CDEF\r"},
                   {" 000.20", " 000.21"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

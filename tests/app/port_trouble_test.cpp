@@ -8,6 +8,7 @@
 
 #include "app/port_watch.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ public:
         }
     }
 
-    QString PtyName() const { return QString::fromStdString(meter.Name()); }
+    QString PtyName() const { return testing_support::NameOf(meter); }
 };
 
 struct OpenTroubleCase {
@@ -85,15 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                                           return app::OpenTroubleText("pts/x", "In CreateFile",
                                                                       false);
                                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(PortTroubleTest, LostLineIsReportedOncePerLoss) {
     ConnectMeter();
     // Holds the pts number, so that no other pseudo-terminal takes the name while it is down.
-    const testing_support::PortSide holdsTheName(meter);
+    const auto holdsTheName = testing_support::WatchPort(meter.Name());
     form1->StartRecordClick();
     SampleTicks(1);
-    meter.CloseMaster();
+    meter.Close();
     const int lines = form1->DataStock.Count();
     SampleTicks(6);
     EXPECT_EQ(reports, QStringList{app::LineLostText(PtyName())});

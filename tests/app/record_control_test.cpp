@@ -8,6 +8,7 @@
 #include "core/replay.h"
 #include "core/text_conversion.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -327,6 +328,6 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"OtherFileLoadedWhileRecording",
                      {S::kHalfHour, S::kPress, S::kTick, S::kLoadOther, S::kTick, S::kTick},
                      {1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

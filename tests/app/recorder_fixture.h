@@ -23,6 +23,7 @@
 #include "app/set_rs.h"
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
+#include "support/port_setup.h"
 #include "support/pty_pair.h"
 
 namespace testing_support {
@@ -46,10 +47,7 @@ protected:
     ~RecorderTest() override { app::ErrorReport::Instance().SetPresenter(nullptr); }
 
     // Points the settings dialog at a pseudo-terminal that accepts a clean open.
-    void ConnectMeter() {
-        form2->PortName->setText(QString::fromStdString(meter.Name()));
-        form2->ByteSize->setText(QStringLiteral("8"));
-    }
+    void ConnectMeter() { PointAt(*form2, meter.Name()); }
 
     // One timer tick, the tick count having moved by ms first.
     void TickAfter(std::uint32_t ms) {

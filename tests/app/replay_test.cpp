@@ -8,6 +8,8 @@
 #include "core/record_format.h"
 #include "core/text_conversion.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
+#include "support/expect_error.h"
 
 namespace {
 
@@ -42,12 +44,7 @@ TEST_P(Replay, DrawsWhatTheMarksAndFiltersLetThrough) {
     form1->LastX = 777;
     const core::Canvas before = form1->Chart();
     if (c.error) {
-        try {
-            form1->ReplayLog();
-            ADD_FAILURE() << "no error";
-        } catch (const core::ConversionError& e) {
-            EXPECT_EQ(e.what(), *c.error);
-        }
+        testing_support::ExpectError<core::ConversionError>([&] { form1->ReplayLog(); }, *c.error);
     } else {
         form1->ReplayLog();
     }
@@ -76,7 +73,7 @@ const ReplayCase kReplayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Replay, ::testing::ValuesIn(kReplayCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(RecorderTest, ReplayOfALogNotReloadedDrawsNothingButResetsTheLastPoint) {
     form1->StartRecordClick();

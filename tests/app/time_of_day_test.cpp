@@ -1,6 +1,7 @@
 // The time of day as the window shows it and the record headers copy it, per locale.
 
 #include "app/time_of_day.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, TimeOfDayTest,
                                            LocaleCase{"zh_HK", "3:04:05", "15:10:24"},
                                            LocaleCase{"ta_IN", "3:04:05", "15:10:24"},
                                            LocaleCase{"ar_DZ", "3:04:05", "15:10:24"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 // Every locale Qt knows: ASCII only, no zone and no brackets.
 TEST(TimeOfDayAllLocales, NeverCarriesAZoneOrItsBrackets) {

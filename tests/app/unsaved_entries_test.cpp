@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ TEST_P(UnsavedEntries, AskFirstAndCancelKeepsEverything) {
     QFile kept(TempPath(QStringLiteral("kept.dat")));
     const bool savedFirst = GetParam().answer == Answer::kSave;
     EXPECT_EQ(kept.exists(), savedFirst);
-    if (savedFirst && kept.open(QIODevice::ReadOnly)) {
+    if (savedFirst) {
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll().toStdString(), before);
     }
 }
@@ -100,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavedCase{"LoadSaveDialogCancelled", Action::kLoad, true,
                     Answer::kSaveThenCancelTheDialog, false},
         UnsavedCase{"LoadNothingUnsaved", Action::kLoad, false, Answer::kNone, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/print_window.h"
 #include "core/error.h"
 #include "recorder_fixture.h"
+#include "support/expect_error.h"
 
 namespace {
 
@@ -235,8 +236,16 @@ TEST_F(RecorderTest, NothingUnsavedAfterASaveOrALoad) {
 
 TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     const QString pdf = TempPath(QStringLiteral("window.pdf"));
-    form1->ExecDialog = [](QDialog&) { return false; };
+    // Cancelled with a file chosen: nothing may reach it.
+    int shown = 0;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& print = static_cast<QPrintDialog&>(dialog);
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(pdf);
+        return ++shown, false;
+    };
     form1->PrintWindowClick();
+    EXPECT_EQ(shown, 1);
     EXPECT_FALSE(QFile::exists(pdf));
 
     form1->ExecDialog = [&](QDialog& dialog) {
@@ -316,6 +325,7 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
 
 namespace {
 
+using testing_support::ExpectError;
 using testing_support::RecorderTest;
 
 TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
@@ -364,18 +374,10 @@ TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
         chosen = files.selectedFiles().value(0).toStdString();
         return true;
     };
-    try {
-        form1->SaveDataClick();
-        ADD_FAILURE() << "saved";
-    } catch (const core::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + chosen + " を作成できません");
-    }
-    try {
-        form1->ReadDataClick();
-        ADD_FAILURE() << "loaded";
-    } catch (const core::FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + chosen + " は開けません");
-    }
+    ExpectError<core::FileError>([&] { form1->SaveDataClick(); },
+                                 [&] { return "ﾌｧｲﾙ " + chosen + " を作成できません"; });
+    ExpectError<core::FileError>([&] { form1->ReadDataClick(); },
+                                 [&] { return "ﾌｧｲﾙ " + chosen + " は開けません"; });
     EXPECT_TRUE(chosen.ends_with("no/such/folder/x.dat")) << chosen;
     EXPECT_EQ(form1->DataStock.Text(), "1000, 012.34\r\n");
     EXPECT_TRUE(form1->DataStock.Modified());

@@ -20,6 +20,7 @@
 
 #include "core/journal_folder.h"
 #include "core/record_log.h"
+#include "support/case_name.h"
 #include "test_files.h"
 
 namespace core {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                             }},
                       Steps{"Restores",
                             [](RecordLog& log, const std::string&) { log.Restore("x\r\ny\nz"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(JournalTest, GoesAwayWhenNothingUnsavedIsLeft) {
     log.Add(kHeader);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "support/expect_error.h"
 #include "test_files.h"
 
 namespace core {
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testing_support::ExpectError;
 
 const std::string kCapacityMessage = "文字列の大きさが ﾒﾓ の制限を越えました";
 
@@ -380,12 +382,7 @@ TEST_F(RecordLogTest, SaveToAPlaceThatCannotHoldTheFileNamesIt) {
     log.Add("a");
     for (const std::string& path : {missing_folder, folder}) {
         SCOPED_TRACE(path);
-        try {
-            log.SaveToFile(path);
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path + " を作成できません");
-        }
+        ExpectError<FileError>([&] { log.SaveToFile(path); }, "ﾌｧｲﾙ " + path + " を作成できません");
         EXPECT_TRUE(log.Modified());
     }
     EXPECT_TRUE(fs::is_directory(folder));
@@ -426,12 +423,7 @@ TEST_F(RecordLogTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
         if (linked) fs::create_hard_link(path, dir_ / "link.dat");
         {
             const FileSizeLimit limit(4096);
-            try {
-                log.SaveToFile(path);
-                ADD_FAILURE() << "no error";
-            } catch (const FileError& error) {
-                EXPECT_STREQ(error.what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
-            }
+            ExpectError<FileError>([&] { log.SaveToFile(path); }, "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
         }
         EXPECT_EQ(ReadBytes(path), earlier);
         EXPECT_EQ(fs::hard_link_count(path), linked ? 2u : 1u);
@@ -449,12 +441,7 @@ TEST_F(RecordLogTest, FailedLoadLeavesTheLogAsItWas) {
     log.Add("unsaved");
     for (const std::string& path : {missing, folder}) {
         SCOPED_TRACE(path);
-        try {
-            log.LoadFromFile(path);
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.what(), "ﾌｧｲﾙ " + path + " は開けません");
-        }
+        ExpectError<FileError>([&] { log.LoadFromFile(path); }, "ﾌｧｲﾙ " + path + " は開けません");
         EXPECT_EQ(log.Text(), "unsaved\r\n");
         EXPECT_EQ(log.Count(), 1);
         EXPECT_TRUE(log.Modified());
@@ -465,12 +452,7 @@ TEST_F(RecordLogTest, AddPastTheCapacityIsRefusedAndChangesNothing) {
     RecordLog log(10);
     log.Add("12345678");  // exactly 10 bytes with its CR LF
     EXPECT_EQ(log.Text(), "12345678\r\n");
-    try {
-        log.Add("");
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.what(), kCapacityMessage);
-    }
+    ExpectError<FileError>([&] { log.Add(""); }, kCapacityMessage);
     EXPECT_EQ(log.Text(), "12345678\r\n");
     EXPECT_EQ(log.Count(), 1);
 }
@@ -480,12 +462,7 @@ TEST_F(RecordLogTest, LoadPastTheCapacityIsRefusedAndChangesNothing) {
     log.Add("kept");
     const std::string path = dir_ / "too_big.dat";
     WriteBytes(path, "123456789\n");  // 10 bytes in the file, 11 once normalised
-    try {
-        log.LoadFromFile(path);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.what(), kCapacityMessage);
-    }
+    ExpectError<FileError>([&] { log.LoadFromFile(path); }, kCapacityMessage);
     EXPECT_EQ(log.Text(), "kept\r\n");
     EXPECT_EQ(log.Count(), 1);
     LoadBytes(log, "12345678\n");  // exactly 10 once normalised

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "core/error.h"
+#include "support/expect_error.h"
 
 namespace core {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::ExpectError;
 
 struct IntCase {
     std::string text;
@@ -91,12 +93,8 @@ TEST_P(IntSyntax, RaisingAndDefaultFormsAgree) {
         return;
     }
     EXPECT_EQ(StrToIntDef(c.text, kFallback), kFallback);
-    try {
-        StrToInt(c.text);
-        ADD_FAILURE() << "accepted";
-    } catch (const ConversionError& e) {
-        EXPECT_STREQ(e.what(), ("'" + c.text + "' は数値ではありません").c_str());
-    }
+    ExpectError<ConversionError>([&] { StrToInt(c.text); },
+                                 "'" + c.text + "' は数値ではありません");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IntSyntax, testing::ValuesIn(kIntCases));
@@ -165,12 +163,8 @@ TEST_P(FloatSyntax, ValueOrConversionError) {
         EXPECT_EQ(StrToFloat(c.text, c.separator), *c.value);
         return;
     }
-    try {
-        const long double value = StrToFloat(c.text, c.separator);
-        ADD_FAILURE() << "accepted as " << value;
-    } catch (const ConversionError& e) {
-        EXPECT_STREQ(e.what(), ("'" + c.text + "' は有効な浮動小数点数ではありません").c_str());
-    }
+    ExpectError<ConversionError>([&] { StrToFloat(c.text, c.separator); },
+                                 "'" + c.text + "' は有効な浮動小数点数ではありません");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FloatSyntax, testing::ValuesIn(kFloatCases));

@@ -4,16 +4,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/reply_layout.h"
-#include "recorder_port.h"
+#include "support/line_end.h"
 #include "support/meter_sim_process.h"
 #include "temp_path.h"
 
 namespace meter_sim_test {
 
 using testing_support::MeterSimProcess;
+using testing_support::OpenPort;
 namespace {
 
 using core::reply_layout::kReplyWidth;
@@ -23,37 +23,32 @@ using Clock = std::chrono::steady_clock;
 TEST(MeterSimProgramTest, PrintsThePortRelativeToDev) {
     MeterSimProcess meter({});
     EXPECT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
-    EXPECT_TRUE(RecorderPort(meter.PortName()).IsOpen());
+    EXPECT_TRUE(OpenPort(meter.PortName()).IsOpen());
 }
 
 TEST(MeterSimProgramTest, AnswersAQueryWithAFourteenByteReply) {
     MeterSimProcess meter({"--wave", "constant:-1.23", "--baud", "0"});
-    RecorderPort port(meter.PortName());
+    const auto port = OpenPort(meter.PortName());
     port.Send("D");
     EXPECT_EQ(port.Read(kReplyWidth), "DC-001.23 mV \r");
 }
 
 TEST(MeterSimProgramTest, PacesTheReplyAtTheBitRate) {
     MeterSimProcess meter({"--baud", "1200"});
-    RecorderPort port(meter.PortName());
+    const auto port = OpenPort(meter.PortName());
     const Clock::time_point sent = Clock::now();
     port.Send("D");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string early = port.ReadAvailable();
+    EXPECT_EQ(port.Read(kReplyWidth), "DC 012.34 mV \r");
     // A reply's characters of 10 bits at 1200 bit/s cannot all be there sooner than this after
-    // the query; a slower test machine only makes fewer of them arrive.
-    const auto whole_reply = std::chrono::duration<double>(kReplyWidth * 10 / 1200.0);
-    if (Clock::now() - sent < whole_reply) {
-        EXPECT_LT(early.size(), kReplyWidth);
-    }
-    EXPECT_EQ(early + port.Read(kReplyWidth - early.size()), "DC 012.34 mV \r");
+    // the query, however fast the machine; a slower one only makes them come later.
+    EXPECT_GE(Clock::now() - sent, std::chrono::duration<double>(kReplyWidth * 10 / 1200.0));
 }
 
 TEST(MeterSimProgramTest, PortSurvivesTheRecorderClosingAndReopeningIt) {
     MeterSimProcess meter({"--baud", "0", "--wave", "ramp:1:5:1"});
     for (const char* reply : {"DC 001.00 mV \r", "DC 002.00 mV \r", "DC 003.00 mV \r",
                               "DC 004.00 mV \r", "DC 005.00 mV \r", "DC 001.00 mV \r"}) {
-        RecorderPort port(meter.PortName());
+        const auto port = OpenPort(meter.PortName());
         ASSERT_TRUE(port.IsOpen());
         port.Send("D");
         EXPECT_EQ(port.Read(kReplyWidth), reply);
@@ -62,7 +57,7 @@ TEST(MeterSimProgramTest, PortSurvivesTheRecorderClosingAndReopeningIt) {
 
 TEST(MeterSimProgramTest, LineGoesAwayAfterTheGivenNumberOfReplies) {
     MeterSimProcess meter({"--baud", "0", "--vanish-after", "1"});
-    RecorderPort port(meter.PortName());
+    const auto port = OpenPort(meter.PortName());
     port.Send("D");
     EXPECT_EQ(port.Read(kReplyWidth), "DC 012.34 mV \r");
     EXPECT_TRUE(port.WaitForHangUp());

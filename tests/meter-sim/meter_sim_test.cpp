@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/reply_layout.h"
-#include "recorder_port.h"
+#include "support/line_end.h"
 #include "temp_path.h"
 
 namespace meter_sim {
@@ -18,7 +18,7 @@ namespace {
 
 using core::reply_layout::kReplyWidth;
 
-using meter_sim_test::RecorderPort;
+using testing_support::OpenPort;
 
 class RunningMeter {
 public:
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(QueryLogTest, LogsEveryQueryBeforeAnsweringIt) {
     RunningMeter meter({"--terminator", "cr", "--baud", "0", "--count-log", log_path_.string()});
-    RecorderPort port(meter.PortName());
+    const auto port = OpenPort(meter.PortName());
     port.Send("D\rD\r");
     EXPECT_EQ(port.Read(28), "DC 012.34 mV \rDC 012.34 mV \r");
     EXPECT_EQ(LogText(), "query 1\nquery 2\n");
@@ -60,7 +60,7 @@ TEST_F(QueryLogTest, LogsEveryQueryBeforeAnsweringIt) {
 
 TEST_F(QueryLogTest, WaitsForTheChosenTerminator) {
     RunningMeter meter({"--terminator", "lf", "--baud", "0", "--count-log", log_path_.string()});
-    RecorderPort port(meter.PortName());
+    const auto port = OpenPort(meter.PortName());
     port.Send("D\rD\n");
     EXPECT_EQ(port.Read(kReplyWidth), "DC 012.34 mV \r");
     // The reply came after every byte sent had been taken in.
@@ -69,19 +69,19 @@ TEST_F(QueryLogTest, WaitsForTheChosenTerminator) {
 
 TEST(MeterSimTest, FloodsWithoutBeingAsked) {
     RunningMeter meter({"--fault", "flood", "--baud", "0", "--wave", "list:1,2"});
-    RecorderPort port(meter.PortName());
+    const auto port = OpenPort(meter.PortName());
     EXPECT_EQ(port.Read(28), "DC 001.00 mV \rDC 002.00 mV \r");
 }
 
 TEST(MeterSimTest, ReplyForARecorderThatHasGoneIsNotHandedToTheNextOne) {
     RunningMeter meter({"--baud", "0", "--delay", "1000", "--wave", "list:1,2"});
     {
-        RecorderPort first(meter.PortName());
+        const auto first = OpenPort(meter.PortName());
         first.Send("D");
     }
     // Gives the meter ample time to see the hang-up, long before the first reply is due.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    RecorderPort second(meter.PortName());
+    const auto second = OpenPort(meter.PortName());
     second.Send("D");
     EXPECT_EQ(second.Read(kReplyWidth), "DC 002.00 mV \r");
 }

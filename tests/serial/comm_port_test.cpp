@@ -8,18 +8,17 @@
 #include <functional>
 #include <string>
 
-#include "support/pty_pair.h"
+#include "support/case_name.h"
+#include "support/port_setup.h"
 
 namespace {
 
 using serial::CommPort;
 using serial::CommState;
 using serial::HandleState;
+using testing_support::CaseName;
+using testing_support::NameOf;
 using testing_support::PtyPair;
-
-QString NameOf(const PtyPair& meter) {
-    return QString::fromStdString(meter.Name());
-}
 
 // The meter's port under a name of exactly kMaxNameBytes bytes: "pts/3" as "pts///3".
 QString FullLengthAlias(const PtyPair& meter) {
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          EXPECT_FALSE(port.Open(NameOf(meter)));
                                      },
                                      HandleState::Refused}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(CommPortTest, OpenWritesAndClosesTheDevice) {
     ASSERT_TRUE(port.Open(NameOf(meter)));
@@ -171,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(States, AcceptedStateTest,
                                            AcceptedCase{"MarkParity", {2400, 8, 3, 2}},
                                            AcceptedCase{"SpaceParity", {28800, 8, 4, 0}},
                                            AcceptedCase{"NonStandardRate", {9800, 8, 0, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct RefusedCase {
     const char* name;
@@ -205,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(States, RefusedStateTest,
                                            // A pseudo-terminal keeps 8 data bits and no parity.
                                            RefusedCase{"SevenDataBitsOnPty", {19200, 7, 0, 0}},
                                            RefusedCase{"EvenParityOnPty", {19200, 8, 2, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The other side goes away while no event loop runs: the next step finds out and fails.
 struct LostLineCase {
@@ -217,7 +216,7 @@ class LostLineTest : public CommPortTest, public ::testing::WithParamInterface<L
 
 TEST_P(LostLineTest, StepsFailUntilTheHandleIsClosed) {
     ASSERT_TRUE(port.Open(NameOf(meter)));
-    meter.CloseMaster();
+    meter.Close();
 
     EXPECT_FALSE(GetParam().step(port));
     QByteArray received;
@@ -241,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, LostLineTest,
                                                             QByteArray received;
                                                             return port.Read(received, 100);
                                                         }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 

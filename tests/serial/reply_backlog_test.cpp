@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/case_name.h"
+
 namespace {
 
 constexpr std::size_t kMaxReply = 20;
@@ -39,6 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BacklogCase{"OnlyLineEnds", std::string(21, '\n'), 21, std::string(20, '\n')},
                       BacklogCase{"ReplyLongerThanARead", std::string(30, 'x') + "\r", 31,
                                   std::string(20, 'x')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

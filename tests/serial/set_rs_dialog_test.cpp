@@ -15,7 +15,8 @@
 
 #include "app/error_report.h"
 #include "app/set_rs.h"
-#include "support/pty_pair.h"
+#include "support/case_name.h"
+#include "support/port_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ TEST_P(ControlTest, SitsOnThePanelWithItsTextAndFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlTest, ::testing::ValuesIn(kControls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(SetRsDialogTest, WindowIsAFixedDialogWithOnePanel) {
     EXPECT_EQ(form.windowTitle(), "Set & Test RS232C (Korvane Lab.) ");
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, HideTest,
                                                     }},
                                            HideCase{"CloseBox",
                                                     [](TForm2& form) { form.close(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 struct TypedCase {
     const char* name;
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, TypedTextTest,
                                            TypedCase{"OtherRate", "BaudRate", "4800"},
                                            TypedCase{"Parity", "Parity", "2"},
                                            TypedCase{"StopBits", "StopBits", "1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(SetRsDialogTest, SaveCondDoesNothing) {
     ShowForm();
@@ -253,8 +254,7 @@ TEST_F(SetRsDialogTest, SaveCondDoesNothing) {
 
 TEST_F(SetRsDialogTest, ButtonsRunThePortOperations) {
     testing_support::PtyPair meter;
-    form.PortName->setText(QString::fromStdString(meter.Name()));
-    form.ByteSize->setText("8");
+    testing_support::PointAt(form, meter.Name());
     ShowForm();
 
     QTest::mouseClick(form.Open, Qt::LeftButton);

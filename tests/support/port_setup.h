@@ -1,0 +1,25 @@
+#pragma once
+// The settings dialog pointed at a test's line.
+
+#include <QLineEdit>
+#include <QString>
+#include <string>
+
+#include "app/set_rs.h"
+#include "support/pty_pair.h"
+
+namespace testing_support {
+
+// The pseudo-terminal's port name as the settings dialog takes it.
+inline QString NameOf(const PtyPair& meter) {
+    return QString::fromStdString(meter.Name());
+}
+
+// The port by name, with the 8 data bits a pseudo-terminal accepts: it refuses the dialog's
+// initial 7.
+inline void PointAt(TForm2& form, const std::string& portName) {
+    form.PortName->setText(QString::fromStdString(portName));
+    form.ByteSize->setText(QStringLiteral("8"));
+}
+
+}  // namespace testing_support
