@@ -70,23 +70,28 @@ void TForm1::RedrawChart() {
     Display->update();
 }
 
-void TForm1::ApplyPenColor() {
-    const int index = PenColorIndex();
-    if (index >= 0 && index < static_cast<int>(kPenColors.size()))
-        canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(index)]);
+namespace {
+
+bool IsPenRow(int row) {
+    return row >= 0 && row < static_cast<int>(kPenColors.size());
 }
 
-void TForm1::PenColorClick() {
-    ApplyPenColor();
+}  // namespace
+
+void TForm1::ApplyPenColor(int row) {
+    if (IsPenRow(row)) canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(row)]);
 }
 
-int TForm1::PenColorIndex() const {
-    return penColorGroup_->checkedId();
+void TForm1::PenColorClick(int row) {
+    SetPenColorIndex(row);
 }
 
 void TForm1::SetPenColorIndex(int index) {
-    QAbstractButton* button = penColorGroup_->button(index);
-    if (button) button->setChecked(true);
+    if (!IsPenRow(index)) return;
+    penRow_ = index;
+    const QSignalBlocker blocker(penColorGroup_);
+    penColorGroup_->button(index)->setChecked(true);
+    ApplyPenColor(index);
 }
 
 void TForm1::DrawClick() {
@@ -107,8 +112,7 @@ public:
         if (converted_) form_.ShowYValue(core::YValueText(lastValue_, separator_));
     }
     void NextRecord() override {
-        form_.SetPenColorIndex((form_.PenColorIndex() + 1) % 7);
-        form_.ApplyPenColor();
+        form_.SetPenColorIndex((form_.PenColorIndex() + 1) % static_cast<int>(kPenColors.size()));
     }
     void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
         lastValue_ = core::ReadingToPercent(readingWithLf, range_, separator_);

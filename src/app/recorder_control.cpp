@@ -147,7 +147,7 @@ void TForm1::OverWriteClick() {
     Multi = OverWrite->isChecked() ? "1" : "0";
 }
 
-void TForm1::TimeScaleClick() {
+void TForm1::TimeScaleClick(int row) {
     if (Mesure != "0") {
         Mesure = "0";
         // A record paused before goes on at the next press as a resume: only the time from
@@ -156,12 +156,13 @@ void TForm1::TimeScaleClick() {
         ShowSpanInForce();
         return;
     }
-    ApplyTimeSpan(TimeScaleIndex());
+    ApplyTimeSpan(row);
 }
 
 void TForm1::ApplyTimeSpan(int row) {
     if (row < 0 || row >= static_cast<int>(kTimeSpans.size())) return;
     const TimeSpan& span = kTimeSpans[static_cast<std::size_t>(row)];
+    spanRow_ = row;
     IntervalInit = span.reload;
     Interval = span.reload;
     TimeFull = span.fullSeconds;
@@ -170,16 +171,8 @@ void TForm1::ApplyTimeSpan(int row) {
 
 // A span chosen while recording is not applied, so the group goes back to the one in force.
 void TForm1::ShowSpanInForce() {
-    for (std::size_t row = 0; row < kTimeSpans.size(); ++row) {
-        if (kTimeSpans[row].divisor != TimeDivisor) continue;
-        QAbstractButton* button = timeScaleGroup_->button(static_cast<int>(row));
-        const QSignalBlocker blocker(timeScaleGroup_);
-        button->setChecked(true);
-    }
-}
-
-int TForm1::TimeScaleIndex() const {
-    return timeScaleGroup_->checkedId();
+    const QSignalBlocker blocker(timeScaleGroup_);
+    timeScaleGroup_->button(spanRow_)->setChecked(true);
 }
 
 std::string TForm1::RecordHeader(bool overwriteOn) const {

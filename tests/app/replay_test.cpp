@@ -99,6 +99,7 @@ TEST_F(RecorderTest, ReloadedRecordIsDrawnInTheNextColourFromTheOrigin) {
     form1->ReplayLog();
     const core::Color red = core::Rgb(255, 0, 0);
     EXPECT_EQ(form1->PenColorIndex(), 1);
+    EXPECT_TRUE(RadioIn(form1->PenColor, 1)->isChecked());
     EXPECT_EQ(form1->Chart().Pixel(0, 360), red);
     EXPECT_EQ(form1->Chart().Pixel(5, 270), red);  // on the way to 50 % at column 10
     EXPECT_EQ(form1->LastValue, 50.0f);
