@@ -49,7 +49,7 @@ public:
     TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Shown fields and controls, named as the window always named them.
+    // Shown fields and controls, each named as its widget's object name.
     QRadioButton* Indicater;
     QLabel* Label5;
     QLineEdit* NowTime;
