@@ -160,11 +160,14 @@ private:
     void SpanEnd();
     void CountDown();
     void TakeSample();
-    void FreshStart();
+    // A new record under its header; the overwrite box's state goes into the header.
+    void StartNewRecord(bool overwriteOn);
     void Resume();
     void Pause();
-    void Start();
     void Stop();
+    void ResetRecording();
+    // The next segment starts at the chart's origin.
+    void ReturnToOrigin();
     void RemoveOwnPauseMark();
     void WriteDueRecordHeader();
     void FollowLoadedLog(bool sameEntries);
