@@ -58,10 +58,10 @@ TEST_F(RecorderTest, ValueToYMapsPercentsToRowsAndTheirNeighbouringFloats) {
         {Above(100.0f), 0},
         {0x1.911c70p+6f, 0},  // 100 + 1/3.6 %: the row falls from 0 to -1
         {Above(0x1.911c70p+6f), -1},
-        {Above(-0x1.1c71c4p+29f), 2147483419},  // row 2147483649.6 is past the top of the range
-        {-0x1.1c71c4p+29f, kMaxRow},
-        {Below(0x1.1c71ccp+29f), -2147483620},  // row -2147483851.2 is past its bottom
-        {0x1.1c71ccp+29f, kMinRow},
+        {Above(-0x1.1c71c4p+29f), 2147483419},
+        {-0x1.1c71c4p+29f, kMaxRow},  // row 2147483649.6, past the top of the 32-bit range
+        {Below(0x1.1c71ccp+29f), -2147483620},
+        {0x1.1c71ccp+29f, kMinRow},  // row -2147483851.2, past its bottom
         {std::numeric_limits<float>::max(), kMinRow},
         {std::numeric_limits<float>::lowest(), kMaxRow},
         {kInf, kMinRow},
