@@ -9,8 +9,10 @@
 // Every handler runs through app::RunGuarded, so an error it raises ends it and reaches the
 // error report.
 //
-// State lives as texts, as the window always kept it: shown fields are widgets, hidden ones
-// are byte strings, and numbers are converted on every use.
+// The record's state lives as texts: shown fields are widgets, hidden ones are byte strings,
+// and numbers are converted on every use. The chart's state (the x divisor, the last point, the
+// pen colour row and the time span row in force) is held as numbers; the two radio groups only
+// show the rows.
 
 #include <QWidget>
 #include <cstdint>
@@ -47,7 +49,7 @@ public:
     TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Shown fields and controls, named as the window always named them.
+    // Shown fields and controls, each named as its widget's object name.
     QRadioButton* Indicater;
     QLabel* Label5;
     QLineEdit* NowTime;
@@ -101,8 +103,8 @@ public:
     void StartRecordClick();
     void NewRecordClick();
     void OverWriteClick();
-    void TimeScaleClick();
-    void PenColorClick();
+    void TimeScaleClick(int row);
+    void PenColorClick(int row);
     void SaveDataClick();
     void ReadDataClick();
     void DrawClick();
@@ -120,14 +122,17 @@ public:
     void ClearChart();
     std::int32_t ValueToY(float value) const;
     void PlotSegment(std::int32_t x, float value);
-    void ApplyPenColor();
+    // Sets the pen to the colour of this row of the pen colour group; nothing for other rows.
+    void ApplyPenColor(int row);
     void LogSample(const std::string& ticks, const std::string& reading);
     void ReplayLog();
 
-    // Selected rows of the two groups (-1 for none), and setting the pen colour row.
-    int PenColorIndex() const;
+    // The pen colour row in force and the time span row in force; the groups show them.
+    int PenColorIndex() const { return penRow_; }
+    // Makes a row of the pen colour group the one in force and takes its colour; other
+    // indices change nothing.
     void SetPenColorIndex(int index);
-    int TimeScaleIndex() const;
+    int TimeScaleIndex() const { return spanRow_; }
 
     const core::Canvas& Chart() const { return canvas_; }
     void ShowYValue(const std::string& text);
@@ -155,11 +160,14 @@ private:
     void SpanEnd();
     void CountDown();
     void TakeSample();
-    void FreshStart();
+    // A new record under its header; the overwrite box's state goes into the header.
+    void StartNewRecord(bool overwriteOn);
     void Resume();
     void Pause();
-    void Start();
     void Stop();
+    void ResetRecording();
+    // The next segment starts at the chart's origin.
+    void ReturnToOrigin();
     void RemoveOwnPauseMark();
     void WriteDueRecordHeader();
     void FollowLoadedLog(bool sameEntries);
@@ -180,6 +188,8 @@ private:
     core::Canvas canvas_;
     QButtonGroup* penColorGroup_;
     QButtonGroup* timeScaleGroup_;
+    int penRow_ = 0;
+    int spanRow_ = 1;
     app::DataFileDialog* saveDialog_ = nullptr;
     app::DataFileDialog* openDialog_ = nullptr;
     // The stop mark written by the pause in force, until a resume, a load of other entries or

@@ -35,22 +35,25 @@ void TForm1::ClearChart() {
     for (int i = 1; i <= 10; ++i) {
         canvas_.SetPenColor(kGrey);
         canvas_.SetPenStyle(i % 5 == 0 ? Canvas::PenStyle::Solid : Canvas::PenStyle::Dot);
-        canvas_.MoveTo(0, 36 * i);
-        canvas_.LineTo(540, 36 * i);
+        canvas_.MoveTo(0, Canvas::kGridRowStep * i);
+        canvas_.LineTo(Canvas::kWidth, Canvas::kGridRowStep * i);
     }
     for (int i = 1; i <= 60; ++i) {
         canvas_.SetPenColor(kGrey);
         canvas_.SetPenStyle(i % 10 == 0 ? Canvas::PenStyle::Solid : Canvas::PenStyle::Dot);
-        canvas_.MoveTo(9 * i, 0);
-        canvas_.LineTo(9 * i, 396);
+        canvas_.MoveTo(Canvas::kGridColumnStep * i, 0);
+        canvas_.LineTo(Canvas::kGridColumnStep * i, Canvas::kHeight);
     }
     RedrawChart();
 }
 
-// Rows beyond the 32-bit range only come from a full range far below a millivolt; they are
-// held at the range's ends, which lie far outside the surface either way.
+// 0 % lies one grid step above the bottom edge, and every 10 % one step higher. Rows beyond the
+// 32-bit range only come from a full range far below a millivolt; they are held at the range's
+// ends, which lie far outside the surface either way.
 std::int32_t TForm1::ValueToY(float value) const {
-    const double row = std::trunc(396.0 - static_cast<double>(value) * 36.0 * 0.1 - 36.0);
+    constexpr double kBottom = Canvas::kHeight;
+    constexpr double kStep = Canvas::kGridRowStep;
+    const double row = std::trunc(kBottom - static_cast<double>(value) * kStep * 0.1 - kStep);
     constexpr double kLow = std::numeric_limits<std::int32_t>::min();
     constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
     if (!(row >= kLow)) return std::numeric_limits<std::int32_t>::min();
@@ -71,23 +74,28 @@ void TForm1::RedrawChart() {
     Display->update();
 }
 
-void TForm1::ApplyPenColor() {
-    const int index = PenColorIndex();
-    if (index >= 0 && index < static_cast<int>(kPenColors.size()))
-        canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(index)]);
+namespace {
+
+bool IsPenRow(int row) {
+    return row >= 0 && row < static_cast<int>(kPenColors.size());
 }
 
-void TForm1::PenColorClick() {
-    ApplyPenColor();
+}  // namespace
+
+void TForm1::ApplyPenColor(int row) {
+    if (IsPenRow(row)) canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(row)]);
 }
 
-int TForm1::PenColorIndex() const {
-    return penColorGroup_->checkedId();
+void TForm1::PenColorClick(int row) {
+    SetPenColorIndex(row);
 }
 
 void TForm1::SetPenColorIndex(int index) {
-    QAbstractButton* button = penColorGroup_->button(index);
-    if (button) button->setChecked(true);
+    if (!IsPenRow(index)) return;
+    penRow_ = index;
+    const QSignalBlocker blocker(penColorGroup_);
+    penColorGroup_->button(index)->setChecked(true);
+    ApplyPenColor(index);
 }
 
 void TForm1::DrawClick() {
@@ -108,8 +116,7 @@ public:
         if (last_) form_.ShowYValue(last_->YValueText());
     }
     void NextRecord() override {
-        form_.SetPenColorIndex((form_.PenColorIndex() + 1) % 7);
-        form_.ApplyPenColor();
+        form_.SetPenColorIndex((form_.PenColorIndex() + 1) % static_cast<int>(kPenColors.size()));
     }
     void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
         last_ = core::ConvertReading(readingWithLf, range_, separator_);
@@ -143,9 +150,13 @@ private:
 
 }  // namespace
 
-void TForm1::ReplayLog() {
+void TForm1::ReturnToOrigin() {
     LastX = 0;
     LastValue = 0.0f;
+}
+
+void TForm1::ReplayLog() {
+    ReturnToOrigin();
     const HeldRepaints repaints(*Display);
     ChartReplay chart(*this, RangeText(), DecimalSeparator());
     core::ReplayLines(DataStock, chart);

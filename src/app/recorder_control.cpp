@@ -33,33 +33,35 @@ constexpr std::array<TimeSpan, 5> kTimeSpans = {{
 
 }  // namespace
 
+// With the overwrite box on, the button starts and stops records, and a stop sends the next one
+// back to the chart's origin, over the earlier ones; with the box off, it starts one record and
+// then pauses and resumes it.
 void TForm1::StartRecordClick() {
-    if (Multi == "0") {
-        if (Mesure == "0") {
-            if (IdleTicks == "0")
-                FreshStart();
-            else
-                Resume();
-        } else if (Mesure == "1") {
-            Pause();
-        }
-    } else if (Mesure == "0") {
-        Start();
+    const bool overwriteOn = Multi != "0";
+    if (Mesure == "0") {
+        if (overwriteOn || IdleTicks == "0")
+            StartNewRecord(overwriteOn);
+        else
+            Resume();
     } else if (Mesure == "1") {
-        Stop();
+        if (overwriteOn)
+            Stop();
+        else
+            Pause();
     }
 }
 
 // A port left open (a time span chosen while recording, or opened in the settings dialog)
 // is closed first, so the new open is not refused by our own earlier connection.
-void TForm1::FreshStart() {
+void TForm1::StartNewRecord(bool overwriteOn) {
     ClosePort();
     OpenPort();
-    Interval = "0";
     InitTicks = IntToStr(clock_.Now());
     PastTime = "0";
     Mesure = "1";
-    DataStock.Add(RecordHeader(false));
+    IdleTicks = "0";
+    Interval = "0";
+    DataStock.Add(RecordHeader(overwriteOn));
     recordHeaderDue_ = false;
 }
 
@@ -104,36 +106,29 @@ void TForm1::Pause() {
     ownPauseMarkPending_ = true;
 }
 
-void TForm1::Start() {
-    ClosePort();
-    OpenPort();
-    InitTicks = IntToStr(clock_.Now());
-    PastTime = "0";
-    Mesure = "1";
-    IdleTicks = "0";
-    Interval = "0";
-    DataStock.Add(RecordHeader(true));
-    recordHeaderDue_ = false;
-}
-
+// The record stops before its mark goes in, and the chart's origin waits for the mark: a log too
+// full to take it leaves the record stopped and the next record drawn on from the last point.
 void TForm1::Stop() {
     ClosePort();
     InitTicks = IntToStr(clock_.Now());
+    ResetRecording();
+    DataStock.Add(core::kStopMark);
+    ReturnToOrigin();
+}
+
+// A stop, the span's end and a new screen leave the recorder idle with nothing paused.
+void TForm1::ResetRecording() {
     Mesure = "0";
     IdleTicks = "0";
     PastTime = "0";
-    DataStock.Add(core::kStopMark);
-    LastX = 0;
-    LastValue = 0.0f;
 }
 
 void TForm1::NewRecordClick() {
     if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
     ClosePort();
-    IdleTicks = "0";
+    ResetRecording();
+    ReturnToOrigin();
     PastTicks = "0";
-    PastTime = "0";
-    Mesure = "0";
     ClearChart();
     DataStock.Clear();
     logFile_.clear();
@@ -141,15 +136,13 @@ void TForm1::NewRecordClick() {
     recordHeaderDue_ = false;
     Memo1->setPlainText(QStringLiteral("Sample&Condition"));
     canvas_.SetPenColor(core::Rgb(0, 0, 0));
-    LastX = 0;
-    LastValue = 0.0f;
 }
 
 void TForm1::OverWriteClick() {
     Multi = OverWrite->isChecked() ? "1" : "0";
 }
 
-void TForm1::TimeScaleClick() {
+void TForm1::TimeScaleClick(int row) {
     if (Mesure != "0") {
         Mesure = "0";
         // A record paused before goes on at the next press as a resume: only the time from
@@ -158,12 +151,13 @@ void TForm1::TimeScaleClick() {
         ShowSpanInForce();
         return;
     }
-    ApplyTimeSpan(TimeScaleIndex());
+    ApplyTimeSpan(row);
 }
 
 void TForm1::ApplyTimeSpan(int row) {
     if (row < 0 || row >= static_cast<int>(kTimeSpans.size())) return;
     const TimeSpan& span = kTimeSpans[static_cast<std::size_t>(row)];
+    spanRow_ = row;
     IntervalInit = span.reload;
     Interval = span.reload;
     TimeFull = span.fullSeconds;
@@ -172,16 +166,8 @@ void TForm1::ApplyTimeSpan(int row) {
 
 // A span chosen while recording is not applied, so the group goes back to the one in force.
 void TForm1::ShowSpanInForce() {
-    for (std::size_t row = 0; row < kTimeSpans.size(); ++row) {
-        if (kTimeSpans[row].divisor != TimeDivisor) continue;
-        QAbstractButton* button = timeScaleGroup_->button(static_cast<int>(row));
-        const QSignalBlocker blocker(timeScaleGroup_);
-        button->setChecked(true);
-    }
-}
-
-int TForm1::TimeScaleIndex() const {
-    return timeScaleGroup_->checkedId();
+    const QSignalBlocker blocker(timeScaleGroup_);
+    timeScaleGroup_->button(spanRow_)->setChecked(true);
 }
 
 std::string TForm1::RecordHeader(bool overwriteOn) const {

@@ -121,7 +121,7 @@ void TForm1::BuildPenColor() {
         FillGroup(PenColor, {QStringLiteral("黒"), QStringLiteral("赤"), QStringLiteral("緑"),
                              QStringLiteral("黄"), QStringLiteral("青"), QStringLiteral("紫"),
                              QStringLiteral("藍")});
-    penColorGroup_->button(0)->setChecked(true);
+    penColorGroup_->button(penRow_)->setChecked(true);
 }
 
 void TForm1::BuildTimeScale() {
@@ -130,7 +130,7 @@ void TForm1::BuildTimeScale() {
     timeScaleGroup_ = FillGroup(
         TimeScale, {QStringLiteral("30分"), QStringLiteral("１時間"), QStringLiteral("２時間"),
                     QStringLiteral("10時間"), QStringLiteral("24時間")});
-    timeScaleGroup_->button(1)->setChecked(true);
+    timeScaleGroup_->button(spanRow_)->setChecked(true);
 }
 
 void TForm1::BindHandlers() {
@@ -151,11 +151,11 @@ void TForm1::BindHandlers() {
     connect(Display, &app::ChartDisplay::clicked, this,
             [this] { app::RunGuarded([this] { Timer1Timer(); }); });
     // A group reports a choice only when its selected row changes.
-    connect(penColorGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) app::RunGuarded([this] { PenColorClick(); });
+    connect(penColorGroup_, &QButtonGroup::idToggled, this, [this](int row, bool checked) {
+        if (checked) app::RunGuarded([this, row] { PenColorClick(row); });
     });
-    connect(timeScaleGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) app::RunGuarded([this] { TimeScaleClick(); });
+    connect(timeScaleGroup_, &QButtonGroup::idToggled, this, [this](int row, bool checked) {
+        if (checked) app::RunGuarded([this, row] { TimeScaleClick(row); });
     });
 }
 

@@ -40,15 +40,14 @@ void TForm1::Timer1Timer() {
     TakeSample();
 }
 
+// The mark goes in once the port is closed, before the record's state changes: a log too full to
+// take it leaves the record running, and the next tick tries again.
 void TForm1::SpanEnd() {
     ClosePort();
     DataStock.Add(core::kSpanEndMark);
-    Mesure = "0";
     InitTicks = IntToStr(clock_.Now());
-    IdleTicks = "0";
-    PastTime = "0";
-    LastX = 0;
-    LastValue = 0.0f;
+    ResetRecording();
+    ReturnToOrigin();
 }
 
 void TForm1::CountDown() {

@@ -17,6 +17,9 @@ constexpr Color Rgb(int r, int g, int b) {
 class Canvas {
 public:
     static constexpr int kWidth = 540, kHeight = 396;
+    // The chart's grid: a line every kGridRowStep rows, 10 % of the full range apart, and one
+    // every kGridColumnStep columns.
+    static constexpr int kGridRowStep = 36, kGridColumnStep = 9;
 
     // Dot: the pixels of a line alternate pen colour and brush colour, one each, starting with
     // the pen on the line's first pixel; every LineTo starts the pattern afresh.

@@ -6,7 +6,7 @@
 // The journal observes the log. Each change is queued at once, with no disk access on the
 // caller's thread; a thread of the journal's own writes them within a quarter of a second and
 // syncs them at most once a second. A journal that cannot be written is reported once
-// and then left alone; the log goes on as before.
+// and then left alone; the log goes on without it.
 
 #include <atomic>
 #include <chrono>

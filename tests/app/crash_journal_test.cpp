@@ -155,8 +155,8 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
     }
 }
 
-// The signal that used to end the program in the middle of a save, leaving its temporary file,
-// now lets the save finish and ends the message loop afterwards.
+// A termination signal in the middle of a save lets the save finish, leaving no temporary file,
+// and ends the message loop afterwards.
 TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
     app::Program program;
     program.Start();

@@ -111,7 +111,8 @@ TEST_F(RecorderTest, TimeSpanChosenWhileRecordingStopsSamplingAndKeepsTheSpanInF
     EXPECT_EQ(form1->TimeFull, "3600");
     EXPECT_EQ(form1->IntervalInit, "1");
     EXPECT_EQ(form1->TimeDivisor, 66);
-    EXPECT_EQ(form1->TimeScaleIndex(), 1);  // the group shows the span in force
+    EXPECT_EQ(form1->TimeScaleIndex(), 1);
+    EXPECT_TRUE(RadioIn(form1->TimeScale, 1)->isChecked());  // the group shows the span in force
     EXPECT_FALSE(meter.PortClosed());
     TickAfter(500);
     EXPECT_EQ(form1->DataStock.Text(), log);
@@ -126,6 +127,7 @@ TEST_F(RecorderTest, TimeSpanChosenWhileRecordingStopsSamplingAndKeepsTheSpanInF
     ChooseTimeSpan(0);          // idle: applies
     EXPECT_EQ(form1->TimeFull, "1800");
     EXPECT_EQ(form1->TimeScaleIndex(), 0);
+    EXPECT_TRUE(RadioIn(form1->TimeScale, 0)->isChecked());
 }
 
 TEST_F(RecorderTest, TwentyFourHoursWhileIdle) {

@@ -75,6 +75,22 @@ const ReplayCase kReplayCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Replay, ::testing::ValuesIn(kReplayCases),
                          testing_support::CaseName());
 
+// A line that stops the replay leaves Y_Value with the text of the last line converted before
+// it, or with its own text when none was.
+TEST_F(RecorderTest, YValueAfterALineStopsTheReplay) {
+    const std::pair<std::string, QString> cases[] = {
+        {Lines({"@", "1000, 002.50", "2000, 001.25", ", 1.2345", "3000, 007.50"}),
+         QStringLiteral("12.5")},
+        {Lines({"@", "12.5, 1.2345", "3000, 007.50"}), QStringLiteral("shown")},
+    };
+    for (const auto& [log, shown] : cases) {
+        LoadLog(log);
+        form1->ShowYValue("shown");
+        EXPECT_THROW(form1->ReplayLog(), core::ConversionError);
+        EXPECT_EQ(form1->Y_Value->text(), shown);
+    }
+}
+
 TEST_F(RecorderTest, ReplayOfALogNotReloadedDrawsNothingButResetsTheLastPoint) {
     form1->StartRecordClick();
     TickAfter(500);
@@ -97,6 +113,7 @@ TEST_F(RecorderTest, ReloadedRecordIsDrawnInTheNextColourFromTheOrigin) {
     form1->ReplayLog();
     const core::Color red = core::Rgb(255, 0, 0);
     EXPECT_EQ(form1->PenColorIndex(), 1);
+    EXPECT_TRUE(RadioIn(form1->PenColor, 1)->isChecked());
     EXPECT_EQ(form1->Chart().Pixel(0, 360), red);
     EXPECT_EQ(form1->Chart().Pixel(5, 270), red);  // on the way to 50 % at column 10
     EXPECT_EQ(form1->LastValue, 50.0f);

@@ -1,7 +1,7 @@
 // Prints, as a Markdown table, how wide every text of both windows is in each candidate
 // stand-in font at the windows' 12 pixels, against the room its control gives it; a label's
-// width is its caption's width in the original window font, so the labels also show how far
-// each candidate is from that font.
+// width is its caption's width in the window font "ＭＳ Ｐゴシック", so the labels also show how
+// far each candidate is from that font.
 //   QT_QPA_PLATFORM=offscreen caption-widths
 
 #include <QApplication>
