@@ -1,7 +1,7 @@
 #include "app/port_watch.h"
 
 #include "app/error_report.h"
-#include "app/set_rs.h"
+#include "serial/meter_link.h"
 
 namespace app {
 
@@ -23,17 +23,17 @@ QString LineLostText(const QString& port) {
 
 void PortWatch::AfterOpen() {
     policy_.LineBack();
-    const QString& step = form2_.OpenFault();
+    const QString& step = link_.OpenFault();
     if (step.isEmpty()) return;
-    const bool opened = form2_.Port().State() == serial::HandleState::Open;
-    ErrorReport::Instance().Show(OpenTroubleText(form2_.OpenedName(), step, opened));
+    const bool opened = link_.Port().State() == serial::HandleState::Open;
+    ErrorReport::Instance().Show(OpenTroubleText(link_.OpenedName(), step, opened));
 }
 
 void PortWatch::OnRecordingTick(core::Ticks now) {
-    const serial::CommPort& port = form2_.Port();
+    const serial::CommPort& port = link_.Port();
     if (port.LineLost() && policy_.LossSeen(now))
-        ErrorReport::Instance().Show(LineLostText(form2_.OpenedName()));
-    if (policy_.AttemptDue(now)) form2_.ReopenComm();
+        ErrorReport::Instance().Show(LineLostText(link_.OpenedName()));
+    if (policy_.AttemptDue(now)) link_.Reopen();
     // Back through an attempt, or through the settings dialog's Open: no further attempt, which
     // the live connection would refuse.
     if (port.State() == serial::HandleState::Open && !port.LineLost()) policy_.LineBack();

@@ -11,7 +11,9 @@
 #include "core/tick_clock.h"
 #include "serial/reconnect_policy.h"
 
-class TForm2;
+namespace serial {
+class MeterLink;
+}  // namespace serial
 
 namespace app {
 
@@ -21,7 +23,7 @@ QString LineLostText(const QString& port);
 
 class PortWatch {
 public:
-    explicit PortWatch(TForm2& form2) : form2_(form2) {}
+    explicit PortWatch(serial::MeterLink& link) : link_(link) {}
 
     // After a start or resume has opened the port.
     void AfterOpen();
@@ -29,7 +31,7 @@ public:
     void OnRecordingTick(core::Ticks now);
 
 private:
-    TForm2& form2_;
+    serial::MeterLink& link_;
     serial::ReconnectPolicy policy_;
 };
 

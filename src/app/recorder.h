@@ -1,13 +1,14 @@
 #pragma once
 // The main window of the recorder and the owner of its state.
 //
-// How the parts fit: the 500 ms tick (Timer1Timer) asks the settings dialog (TForm2) to send
-// the query and read the reply, turns the reply into a percent (core/reading), draws the
-// segment on the chart surface (core/canvas, shown by ChartDisplay) and appends the sample
-// line to the record log (core/record_log). The record button, the new-screen button, the
-// overwrite box and the time span group move the recorder between idle, recording and paused.
-// Every handler runs through app::RunGuarded, so an error it raises ends it and reaches the
-// error report.
+// How the parts fit: the 500 ms tick (Timer1Timer) asks the line to the meter (the
+// serial::MeterLink the settings dialog TForm2 feeds) to send the query and read the reply,
+// turns the reply into a percent (core/reading), draws the segment on the chart surface
+// (core/canvas, shown by ChartDisplay) and appends the sample line to the record log
+// (core/record_log). A start or resume opens the port with the dialog's settings. The record
+// button, the new-screen button, the overwrite box and the time span group move the recorder
+// between idle, recording and paused. Every handler runs through app::RunGuarded, so an error it
+// raises ends it and reaches the error report.
 //
 // The record's state lives as texts: shown fields are widgets, hidden ones are byte strings,
 // and numbers are converted on every use. The chart's state (the x divisor, the last point, the
@@ -37,6 +38,10 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TForm2;
+
+namespace serial {
+class MeterLink;
+}  // namespace serial
 
 namespace app {
 class ChartDisplay;
@@ -183,6 +188,7 @@ private:
     void ReportCutLoad(const std::string& path) const;
 
     TForm2& form2_;
+    serial::MeterLink& link_;
     core::TickClock& clock_;
     app::Beeper& beeper_;
     core::Canvas canvas_;
@@ -201,5 +207,5 @@ private:
     // The file the log was last saved to or loaded from, as its canonical path.
     QString logFile_;
     // Reports port trouble in a record and brings a lost line back.
-    app::PortWatch portWatch_{form2_};
+    app::PortWatch portWatch_{link_};
 };

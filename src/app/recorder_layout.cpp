@@ -46,7 +46,7 @@ QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
 }  // namespace
 
 TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
-    : QWidget(parent), form2_(form2), clock_(clock), beeper_(beeper) {
+    : QWidget(parent), form2_(form2), link_(form2.Link()), clock_(clock), beeper_(beeper) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     AskDiscardUnsaved = [this] {
         return QMessageBox::warning(this, QStringLiteral("record"),

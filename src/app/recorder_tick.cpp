@@ -11,6 +11,7 @@
 #include "core/reading.h"
 #include "core/record_format.h"
 #include "core/text_conversion.h"
+#include "serial/meter_link.h"
 
 using core::IntToStr;
 using core::StrToInt;
@@ -79,20 +80,21 @@ void TForm1::ToggleIndicator() {
 }
 
 float TForm1::QueryMeter() {
-    form2_.SendCommand();
-    form2_.ReadNewestReply();
-    VoltageValue = form2_.ReceivedText();
+    link_.SendCommand();
+    link_.ReadNewestReply();
+    VoltageValue = link_.ReceivedText();
     return ReadingToPercent(VoltageValue);
 }
 
-// Trouble with the open of a start or resume is reported once, here.
+// The open takes the settings window's fields; trouble with the open of a start or resume is
+// reported once, here.
 void TForm1::OpenPort() {
     form2_.OpenComm();
     portWatch_.AfterOpen();
 }
 
 void TForm1::ClosePort() {
-    form2_.CloseComm();
+    link_.Close();
 }
 
 float TForm1::ReadingToPercent(std::string& reply) {

@@ -20,7 +20,6 @@
 #include "app/placement.h"
 #include "app/window_font.h"
 #include "core/text_conversion.h"
-#include "serial/reply_backlog.h"
 
 namespace {
 
@@ -53,8 +52,10 @@ std::uint8_t LowByte(std::int32_t value) {
     return static_cast<std::uint8_t>(value);
 }
 
-std::string_view BytesOf(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+QByteArray TerminatorOf(const QString& lastCh) {
+    if (lastCh == QLatin1String("Return")) return QByteArrayLiteral("\r");
+    if (lastCh == QLatin1String("NewLine")) return QByteArrayLiteral("\n");
+    return {};
 }
 
 }  // namespace
@@ -67,6 +68,7 @@ TForm2::TForm2(QWidget* parent)
     BuildLayout();
     SetTabOrder();
     BindHandlers();
+    FeedQuery();
 }
 
 void TForm2::BuildLayout() {
@@ -135,6 +137,13 @@ void TForm2::BindHandlers() {
     connect(Read, &QPushButton::clicked, this, &TForm2::ReadClick);
     connect(Close, &QPushButton::clicked, this, &TForm2::CloseClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Send_Mess, &QLineEdit::textChanged, this, &TForm2::FeedQuery);
+    connect(LastCh, &QComboBox::currentTextChanged, this, &TForm2::FeedQuery);
+}
+
+// The query as the next send writes it, whichever of its two fields changed.
+void TForm2::FeedQuery() {
+    link_.SetQuery({Send_Mess->text().toUtf8(), TerminatorOf(LastCh->currentText())});
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -159,92 +168,43 @@ void TForm2::CloseClick() {
     app::RunGuarded([this] { CloseComm(); });
 }
 
-// Every step runs on whatever the earlier steps left.
+// The settings are read after the device opened: one that is not a number leaves the device
+// open with the settings it had.
 void TForm2::OpenComm() {
-    const QString name = PortName->text();
-    OpenDevice(name);
-    CommDcb.baudRate = static_cast<std::uint32_t>(SettingOf(BaudRate->currentText()));
-    CommDcb.byteSize = LowByte(SettingOf(ByteSize->text()));
-    CommDcb.parity = LowByte(SettingOf(Parity->currentText()));
-    CommDcb.stopBits = LowByte(SettingOf(StopBits->currentText()));
-    opened_ = {name, CommDcb};
-    ConfigureDevice();
+    link_.OpenDevice(PortName->text());
+    link_.Configure(FieldSettings());
 }
 
-void TForm2::ReopenComm() {
-    OpenDevice(opened_.name);
-    CommDcb = opened_.state;
-    ConfigureDevice();
-}
-
-void TForm2::OpenDevice(const QString& name) {
-    openFault_.clear();
-    ShowOpenStep(CommHandle.Open(name) ? QString() : QStringLiteral("In CreateFile"));
-    if (!CommHandle.GetState(CommDcb)) ShowOpenStep(QStringLiteral("In GetCommState"));
-}
-
-void TForm2::ConfigureDevice() {
-    if (!CommHandle.SetState(CommDcb)) ShowOpenStep(QStringLiteral("In SetCommState"));
-    // Reads never wait and writes always finish on this port: there are no time-outs to set.
-    CommHandle.SetDtr(true);
-}
-
-void TForm2::ShowOpenStep(const QString& message) {
-    if (openFault_.isEmpty()) openFault_ = message;
-    ShowError(message);
+serial::CommState TForm2::FieldSettings() const {
+    serial::CommState state;
+    state.baudRate = static_cast<std::uint32_t>(SettingOf(BaudRate->currentText()));
+    state.byteSize = LowByte(SettingOf(ByteSize->text()));
+    state.parity = LowByte(SettingOf(Parity->currentText()));
+    state.stopBits = LowByte(SettingOf(StopBits->currentText()));
+    return state;
 }
 
 void TForm2::CloseComm() {
-    CommHandle.SetDtr(false);
-    CommHandle.Purge();
-    CommHandle.Close();
+    link_.Close();
 }
 
-// A query too long for the send buffer is refused whole: a cut query is another query.
 void TForm2::SendCommand() {
-    const QByteArray query = Send_Mess->text().toUtf8();
-    if (query.size() > kMaxQueryBytes || !CommHandle.Write(query + Terminator()))
-        ShowError(QStringLiteral("In WriteFile"));
+    link_.SendCommand();
 }
 
 void TForm2::ReadReply() {
-    QByteArray received;
-    if (!CommHandle.Read(received, kReceiveBytes)) ShowError(QStringLiteral("In ReadFile"));
-    ShowReceived(received);
+    link_.ReadReply();
 }
 
-void TForm2::ReadNewestReply() {
-    QByteArray waiting;
-    QByteArray received;
-    const bool peeked = CommHandle.Peek(waiting);
-    const bool backlog = waiting.size() > kReceiveBytes;
-    const qsizetype length =
-        backlog ? static_cast<qsizetype>(serial::ThroughNewestReply(BytesOf(waiting)))
-                : kReceiveBytes;
-    if (!peeked || !CommHandle.Read(received, length)) ShowError(QStringLiteral("In ReadFile"));
-    if (backlog) {
-        const std::string_view reply = serial::NewestReply(BytesOf(received), kReceiveBytes);
-        received = QByteArray(reply.data(), static_cast<qsizetype>(reply.size()));
-    }
-    ShowReceived(received);
+void TForm2::StepMessage(const QString& message) {
+    ERROR_MESS->setText(message);
 }
 
 // One character per byte, up to the first NUL (the data of a QByteArray ends in one).
-void TForm2::ShowReceived(const QByteArray& received) {
-    Recieve_Mess->setText(QString::fromLatin1(received.constData()));
+void TForm2::Received(const QByteArray& bytes) {
+    Recieve_Mess->setText(QString::fromLatin1(bytes.constData()));
 }
 
 std::string TForm2::ReceivedText() const {
     return Recieve_Mess->text().toLatin1().toStdString();
-}
-
-QByteArray TForm2::Terminator() const {
-    const QString lastCh = LastCh->currentText();
-    if (lastCh == QLatin1String("Return")) return QByteArrayLiteral("\r");
-    if (lastCh == QLatin1String("NewLine")) return QByteArrayLiteral("\n");
-    return {};
-}
-
-void TForm2::ShowError(const QString& message) {
-    ERROR_MESS->setText(message);
 }

@@ -1,18 +1,19 @@
 #pragma once
-// The serial settings dialog, and the owner of the program's one serial port.
+// The serial settings dialog: the fields that feed the line to the meter (serial::MeterLink),
+// and the texts that show its state.
 //
-// The port settings are the texts of the dialog's fields, read each time an operation runs;
-// the recorder runs the same four operations (OpenComm, SendCommand, ReadReply, CloseComm)
-// whether the dialog is shown or hidden. A failing port step never raises: it leaves its step
-// message in ERROR_MESS and the operation goes on. Only a setting that is not a number raises,
-// out of OpenComm, and reaches the error report through the click handler.
+// The port settings are the texts of the fields, read when OpenComm runs; the query and its
+// terminator go to the link as soon as their fields change. Every step message of the link
+// shows in ERROR_MESS and every read in Recieve_Mess as it happens, whether the dialog is
+// shown or hidden. Only a setting that is not a number raises, out of OpenComm, and reaches
+// the error report through the click handler.
 //
 // Closing the dialog only hides it; its texts last for the run.
 
 #include <QDialog>
 #include <string>
 
-#include "serial/comm_port.h"
+#include "serial/meter_link.h"
 
 class QComboBox;
 class QCompleter;
@@ -22,7 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-class TForm2 : public QDialog {
+class TForm2 : public QDialog, private serial::LinkObserver {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -61,59 +62,33 @@ public:
     void ReadClick();
     void CloseClick();
 
-    // Port operations.
+    // Port operations, on the fields' settings.
     void OpenComm();
     void CloseComm();
     void SendCommand();
     void ReadReply();
-    // The sample's read: as ReadReply, but a backlog longer than one read goes, and the newest
-    // complete reply in it is what arrives in Recieve_Mess.
-    void ReadNewestReply();
 
-    // Opens the port last opened by OpenComm again, with the settings it applied then, as
-    // after the line went away; the step messages are OpenComm's.
-    void ReopenComm();
-
-    // The port name of the last OpenComm, and the first step message of the last open (empty
-    // when every step worked).
-    const QString& OpenedName() const { return opened_.name; }
-    const QString& OpenFault() const { return openFault_; }
-
-    // The bytes of the last read, up to the first NUL, exactly as they came.
+    // The bytes Recieve_Mess shows, up to the first NUL, exactly as they came.
     std::string ReceivedText() const;
 
-    const serial::CommPort& Port() const { return CommHandle; }
+    serial::MeterLink& Link() { return link_; }
+    const serial::MeterLink& Link() const { return link_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The send buffer holds the query, its terminator and a NUL in 100 bytes.
-    static constexpr qsizetype kMaxQueryBytes = 98;
-    static constexpr qsizetype kReceiveBytes = 100;
-
     void BuildLayout();
     void SetTabOrder();
     void BindHandlers();
     void OfferPresentPorts();
 
-    QByteArray Terminator() const;
-    void ShowReceived(const QByteArray& received);
-    void ShowError(const QString& message);
-    void OpenDevice(const QString& name);
-    void ConfigureDevice();
-    void ShowOpenStep(const QString& message);
+    void FeedQuery();
+    serial::CommState FieldSettings() const;
+
+    void StepMessage(const QString& message) override;
+    void Received(const QByteArray& bytes) override;
 
     QCompleter* portNames_;
-    serial::CommPort CommHandle;
-    // The port's settings as last read and changed by OpenComm.
-    serial::CommState CommDcb;
-
-    // What the last OpenComm opened and applied, for a reopen of the same line.
-    struct OpenedLine {
-        QString name;
-        serial::CommState state;
-    };
-    OpenedLine opened_;
-    QString openFault_;
+    serial::MeterLink link_{*this};
 };

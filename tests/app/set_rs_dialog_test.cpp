@@ -249,7 +249,7 @@ TEST_F(SetRsDialogTest, SaveCondDoesNothing) {
     QTest::mouseClick(form.Save_Cond, Qt::LeftButton);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(FieldTexts(), before);
-    EXPECT_EQ(form.Port().State(), HandleState::NeverOpened);
+    EXPECT_EQ(form.Link().Port().State(), HandleState::NeverOpened);
 }
 
 TEST_F(SetRsDialogTest, ButtonsRunThePortOperations) {
@@ -259,13 +259,13 @@ TEST_F(SetRsDialogTest, ButtonsRunThePortOperations) {
 
     QTest::mouseClick(form.Open, Qt::LeftButton);
     EXPECT_EQ(form.ERROR_MESS->text(), "");
-    EXPECT_EQ(form.Port().State(), HandleState::Open);
+    EXPECT_EQ(form.Link().Port().State(), HandleState::Open);
     QTest::mouseClick(form.Send, Qt::LeftButton);
     EXPECT_EQ(meter.Receive(), "D");
     QTest::mouseClick(form.Read, Qt::LeftButton);
     EXPECT_EQ(form.Recieve_Mess->text(), "");  // read at once, before any reply
     QTest::mouseClick(form.Close, Qt::LeftButton);
-    EXPECT_EQ(form.Port().State(), HandleState::Closed);
+    EXPECT_EQ(form.Link().Port().State(), HandleState::Closed);
 }
 
 TEST_F(SetRsDialogTest, SettingThatIsNotANumberReachesTheErrorReport) {

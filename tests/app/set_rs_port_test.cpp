@@ -61,7 +61,7 @@ protected:
 
     CommState PortState() const {
         CommState state;
-        EXPECT_TRUE(form.Port().GetState(state));
+        EXPECT_TRUE(form.Link().Port().GetState(state));
         return state;
     }
 
@@ -129,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(Queries, SendTest,
                                            SendCase{"LongestQueryAndTerminator", "Return",
                                                     QString(98, 'Q'), std::string(98, 'Q') + "\r"}),
                          CaseName());
+
+// The tick sends through the link: what is typed or chosen in the fields is what it writes.
+TEST_F(SetRsPortTest, TypedAndChosenFieldsAreWhatTheLinkSends) {
+    form.OpenComm();
+    form.Send_Mess->selectAll();
+    QTest::keyClicks(form.Send_Mess, "DV");
+    form.LastCh->lineEdit()->selectAll();
+    QTest::keyClicks(form.LastCh->lineEdit(), "NewLine");
+    form.Link().SendCommand();
+    EXPECT_EQ(meter.Receive(), "DV\n");
+    form.LastCh->setCurrentIndex(form.LastCh->findText(QStringLiteral("Return")));
+    form.Link().SendCommand();
+    EXPECT_EQ(meter.Receive(), "DV\r");
+}
 
 struct UnsentCase {
     const char* name;
@@ -206,7 +220,7 @@ TEST_F(SetRsPortTest, ReadDeliversAtMostOneHundredBytesAndKeepsTheRest) {
 
 TEST_F(SetRsPortTest, SendAndReadBeforeAnyOpenShowTheirSteps) {
     ExpectSendAndReadFail();
-    EXPECT_EQ(form.Port().State(), HandleState::NeverOpened);
+    EXPECT_EQ(form.Link().Port().State(), HandleState::NeverOpened);
 }
 
 TEST_F(SetRsPortTest, EmptyQueryBeforeAnyOpenFailsToo) {
@@ -228,7 +242,7 @@ TEST_P(CloseTest, CloseShowsNothingAndRaisesNothing) {
     form.ERROR_MESS->setText(QStringLiteral("untouched"));
     EXPECT_NO_THROW(form.CloseComm());
     EXPECT_EQ(form.ERROR_MESS->text(), "untouched");
-    EXPECT_EQ(form.Port().State(), GetParam().state);
+    EXPECT_EQ(form.Link().Port().State(), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,7 +281,7 @@ TEST_P(OpenTest, EveryStepRunsOnWhatTheOpenLeft) {
     RecordMessages();
     form.OpenComm();
     EXPECT_EQ(messages, GetParam().messages);
-    EXPECT_EQ(form.Port().State(), GetParam().state);
+    EXPECT_EQ(form.Link().Port().State(), GetParam().state);
     if (GetParam().state == HandleState::Open) {
         ExpectSendAndReadWork();
     } else {
@@ -321,7 +335,7 @@ TEST_P(BadSettingTest, ConversionErrorComesAfterTheDeviceOpened) {
     testing_support::ExpectError<core::ConversionError>([&] { form.OpenComm(); },
                                                         GetParam().message);
     EXPECT_EQ(form.ERROR_MESS->text(), "");
-    EXPECT_EQ(form.Port().State(), HandleState::Open);
+    EXPECT_EQ(form.Link().Port().State(), HandleState::Open);
     EXPECT_EQ(PortState(), kQtDefaults);
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// The line to the meter: the program's one port, the settings it was opened with, the query
+// it sends, and the step messages. The settings window feeds it and shows what it tells; the
+// recorder's tick samples through it whether the window is shown or hidden.
+//
+// A failing step never raises: it tells its step message and the operation goes on. The open
+// tells a message for its first step even when that step worked (an empty one), so the shown
+// message of an open is always the open's own.
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+#include "serial/comm_port.h"
+
+namespace serial {
+
+// Where the link's state shows, as each step changes it.
+class LinkObserver {
+public:
+    virtual void StepMessage(const QString& message) = 0;
+    // The bytes of the last read, exactly as they came.
+    virtual void Received(const QByteArray& bytes) = 0;
+
+protected:
+    ~LinkObserver() = default;
+};
+
+// What a send writes: the query, then its terminator.
+struct Query {
+    QByteArray text;
+    QByteArray terminator;
+};
+
+class MeterLink {
+public:
+    // The send buffer holds the query, its terminator and a NUL in 100 bytes.
+    static constexpr qsizetype kMaxQueryBytes = 98;
+    static constexpr qsizetype kReceiveBytes = 100;
+
+    explicit MeterLink(LinkObserver& observer) : observer_(observer) {}
+
+    void SetQuery(const Query& query) { query_ = query; }
+
+    // The open in two steps, so that settings worked out after the device opened can still
+    // fail without applying any: opens the device and reads its settings, then applies the
+    // settings and raises DTR. Configure makes the name and settings the line to reopen.
+    void OpenDevice(const QString& name);
+    void Configure(const CommState& state);
+    // Opens the line last configured again, with its settings, as after the line went away.
+    void Reopen();
+    void Close();
+
+    // A query too long for the send buffer is refused whole: a cut query is another query.
+    void SendCommand();
+    // Delivers at most one read's worth of what has arrived.
+    void ReadReply();
+    // As ReadReply, but a backlog longer than one read goes, and the newest complete reply in
+    // it is what is delivered.
+    void ReadNewestReply();
+
+    // The port name of the last configured open, and the first step message of the last open
+    // (empty when every step worked).
+    const QString& OpenedName() const { return opened_.name; }
+    const QString& OpenFault() const { return openFault_; }
+
+    // The bytes of the last read, up to the first NUL.
+    std::string ReceivedText() const { return received_.constData(); }
+
+    const CommPort& Port() const { return port_; }
+
+private:
+    void Deliver(const QByteArray& received);
+    void ShowOpenStep(const QString& message);
+
+    LinkObserver& observer_;
+    CommPort port_;
+    Query query_;
+    QByteArray received_;
+    QString deviceName_;
+    QString openFault_;
+
+    struct OpenedLine {
+        QString name;
+        CommState state;
+    };
+    OpenedLine opened_;
+};
+
+}  // namespace serial
