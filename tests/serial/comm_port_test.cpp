@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/case_name.h"
-#include "support/port_setup.h"
+#include "support/port_name.h"
 
 namespace {
 

@@ -17,7 +17,8 @@ namespace {
 using serial::CommState;
 using serial::HandleState;
 using serial::MeterLink;
-using testing_support::PortSide;
+using testing_support::LineEnd;
+using testing_support::WatchPort;
 using testing_support::PtyPair;
 using Events = std::vector<std::string>;
 
@@ -61,7 +62,7 @@ protected:
     }
 
     PtyPair meter;
-    PortSide lineSide{meter};
+    const LineEnd lineSide = WatchPort(meter.Name());
     Watch watch;
     MeterLink link{watch};
 };
@@ -224,7 +225,7 @@ TEST_F(MeterLinkTest, LostLineFailsEverySampleStepAndKeepsTheLineToReopen) {
     MeterSends("1.0\r\n");
     link.ReadReply();
     ASSERT_EQ(link.ReceivedText(), "1.0\r\n");
-    meter.CloseMaster();
+    meter.Close();
     Seen();
 
     link.SendCommand();

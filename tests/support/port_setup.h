@@ -6,14 +6,9 @@
 #include <string>
 
 #include "app/set_rs.h"
-#include "support/pty_pair.h"
+#include "support/port_name.h"
 
 namespace testing_support {
-
-// The pseudo-terminal's port name as the settings dialog takes it.
-inline QString NameOf(const PtyPair& meter) {
-    return QString::fromStdString(meter.Name());
-}
 
 // The port by name, with the 8 data bits a pseudo-terminal accepts: it refuses the dialog's
 // initial 7.
