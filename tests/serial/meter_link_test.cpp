@@ -18,8 +18,8 @@ using serial::CommState;
 using serial::HandleState;
 using serial::MeterLink;
 using testing_support::LineEnd;
-using testing_support::WatchPort;
 using testing_support::PtyPair;
+using testing_support::WatchPort;
 using Events = std::vector<std::string>;
 
 QString NameOf(const PtyPair& meter) {
