@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/buffer_growth.h"
+
 namespace core {
 namespace {
 
@@ -25,18 +27,6 @@ std::size_t CountCrLf(std::string_view text) {
         ++count;
     }
     return count;
-}
-
-// Makes room for needed elements, growing by half at least: appends stay amortised O(1) while
-// the spare room stays under half the contents. The room is reserved in a fresh buffer because
-// reserving in a used string may double its capacity.
-template <class Buffer>
-void GrowToHold(Buffer& buffer, std::size_t needed) {
-    if (needed <= buffer.capacity()) return;
-    Buffer grown;
-    grown.reserve(std::max(needed, buffer.size() + buffer.size() / 2));
-    grown.assign(buffer.begin(), buffer.end());
-    buffer.swap(grown);
 }
 
 }  // namespace

@@ -1,119 +1,115 @@
 // The record log's file side: a load that normalises the line breaks and indexes the lines,
 // and a save of the text as it stands.
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
+#include "core/break_normaliser.h"
+#include "core/buffer_growth.h"
 #include "core/data_file.h"
 #include "core/record_log.h"
 
 namespace core {
 namespace {
 
-// Finds the line breaks of bytes given in chunks: CR LF, a lone CR and a lone LF are one break
-// each. A CR that ends a chunk waits for the next chunk to show whether an LF follows it.
-class BreakScanner {
+// Reservations for the whole file exceed what its first bytes project by this share, so
+// that the rest of a file like its start needs no second copy.
+constexpr double kProjectionMargin = 1.0 + 1.0 / 32;
+
+// The normalised text of a file and the index of its lines, built in one pass over its
+// bytes as they are read. Each chunk is normalised into a buffer that stays in the
+// processor's cache and then appended to the text, so the text is written once and never
+// cleared first. The text and the index are reserved for the whole file as its first chunk
+// projects them.
+class NormalisedText {
 public:
-    // Calls sink.Bytes(data, size) for every run between breaks and sink.Break() for every
-    // break, in order.
-    template <class Sink>
-    void Feed(const char* p, const char* end, Sink& sink) {
-        if (p == end) return;
-        if (pending_cr_) {
-            pending_cr_ = false;
-            if (*p == '\n') ++p;
-            sink.Break();
-        }
-        const char* next_cr = Find(p, end, '\r');
-        const char* next_lf = Find(p, end, '\n');
-        for (;;) {
-            const char* at = std::min(next_cr, next_lf);
-            sink.Bytes(p, static_cast<std::size_t>(at - p));
-            if (at == end) return;
-            const bool cr = at == next_cr;
-            if (cr && at + 1 == end) {
-                pending_cr_ = true;
-                return;
-            }
-            p = at + (cr && at[1] == '\n' ? 2 : 1);
-            sink.Break();
-            if (next_cr < p) next_cr = Find(p, end, '\r');
-            if (next_lf < p) next_lf = Find(p, end, '\n');
-        }
+    NormalisedText(std::size_t file_size, std::size_t capacity)
+        : file_size_(file_size), capacity_(capacity) {
+        starts_.push_back(0);
     }
 
-    template <class Sink>
-    void Finish(Sink& sink) {
-        if (pending_cr_) sink.Break();
-        pending_cr_ = false;
+    // Takes the next bytes of the file.
+    void Feed(std::string_view bytes) {
+        // Every byte a lone CR or LF, and a CR left from the chunk before, at most.
+        ReserveIndex(starts_.size() + bytes.size() + 1);
+        ChunkRoom(bytes.size());
+        std::uint32_t* starts_end = chunkStarts_.data();
+        char* const end = normaliser_.Feed(bytes, chunk_.data(), text_.size(), starts_end);
+        read_ += bytes.size();
+        AppendChunk(end, starts_end);
     }
+
+    // After the last bytes: what remains to be written, and the index without an empty last
+    // piece.
+    void Finish() {
+        ReserveIndex(starts_.size() + 1);
+        ChunkRoom(0);
+        std::uint32_t* starts_end = chunkStarts_.data();
+        char* const end = normaliser_.Finish(chunk_.data(), text_.size(), starts_end);
+        AppendChunk(end, starts_end);
+        if (starts_.back() == text_.size()) starts_.pop_back();
+        ShrinkToFit(text_);
+        ShrinkToFit(starts_);
+    }
+
+    std::size_t Size() const { return text_.size(); }
+    std::string& Text() { return text_; }
+    std::vector<std::uint32_t>& Starts() { return starts_; }
 
 private:
-    static const char* Find(const char* p, const char* end, char c) {
-        const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
-        return found ? static_cast<const char*>(found) : end;
-    }
-
-    bool pending_cr_ = false;
-};
-
-// The size of the normalised text and the number of its line breaks.
-struct Measure {
-    std::size_t size = 0;
-    std::size_t breaks = 0;
-
-    void Bytes(const char*, std::size_t count) { size += count; }
-    void Break() {
-        size += RecordLog::kCrLf.size();
-        ++breaks;
-    }
-};
-
-// Writes the normalised text into a text sized by Measure and indexes its lines. Should the
-// file hold more than was measured, writing stops and the text is not Complete.
-class Writer {
-public:
-    Writer(std::string& text, std::vector<std::uint32_t>& starts)
-        : begin_(text.data()), out_(begin_), end_(begin_ + text.size()), starts_(starts) {
-        if (!text.empty()) starts_.push_back(0);
-    }
-
-    void Bytes(const char* data, std::size_t count) { Put(data, count); }
-    void Break() {
-        Put(RecordLog::kCrLf.data(), RecordLog::kCrLf.size());
-        if (out_ < end_) starts_.push_back(static_cast<std::uint32_t>(out_ - begin_));
-    }
-    bool Complete() const { return !overflow_ && out_ == end_; }
-
-private:
-    void Put(const char* data, std::size_t count) {
-        if (overflow_ || count > static_cast<std::size_t>(end_ - out_)) {
-            overflow_ = true;
-            return;
+    // Room for what a chunk of size bytes can give: every byte a lone CR or LF, and a CR left
+    // from the chunk before.
+    void ChunkRoom(std::size_t size) {
+        if (chunk_.size() < 2 * size + RecordLog::kCrLf.size()) {
+            chunk_.resize(2 * size + RecordLog::kCrLf.size());
+            chunkStarts_.resize(size + 1);
         }
-        std::memcpy(out_, data, count);
-        out_ += count;
     }
 
-    char* begin_;
-    char* out_;
-    char* end_;
-    std::vector<std::uint32_t>& starts_;
-    bool overflow_ = false;
-};
+    // The chunk's normalised bytes, up to end, and its line starts, up to starts_end.
+    void AppendChunk(const char* end, const std::uint32_t* starts_end) {
+        const auto count = static_cast<std::size_t>(end - chunk_.data());
+        GrowToHold(text_, text_.size() + count, Projected(text_.size() + count, capacity_));
+        textPages_.Prepare(text_, text_.size() + count);
+        text_.append(chunk_.data(), count);
+        const std::uint32_t* const starts_begin = chunkStarts_.data();
+        startsPages_.Prepare(starts_, starts_.size() + (starts_end - starts_begin));
+        starts_.insert(starts_.end(), starts_begin, starts_end);
+    }
 
-// Feeds the file's bytes from its start, up to its first zero byte, to the sink through a
-// BreakScanner, and gives the offset of that zero byte when the file holds one.
-template <class Sink>
-std::optional<std::size_t> ScanFile(const FileDescriptor& file, const std::string& path,
-                                    Sink& sink) {
-    BreakScanner scanner;
-    const auto zero_at = ReadUpToZero(file, path, [&](std::string_view bytes) {
-        scanner.Feed(bytes.data(), bytes.data() + bytes.size(), sink);
-    });
-    scanner.Finish(sink);
-    return zero_at;
-}
+    void ReserveIndex(std::size_t needed) {
+        // A line takes at least its CR LF.
+        const std::size_t most = capacity_ / RecordLog::kCrLf.size() + 1;
+        GrowToHold(starts_, needed, Projected(starts_.size(), most) + needed - starts_.size());
+    }
+
+    // What so much of the text or the index read so far comes to for the whole file, at most
+    // most.
+    std::size_t Projected(std::size_t so_far, std::size_t most) const {
+        if (read_ == 0) return 0;
+        const double whole = static_cast<double>(so_far) *
+                             static_cast<double>(std::max(file_size_, read_)) /
+                             static_cast<double>(read_) * kProjectionMargin;
+        return static_cast<std::size_t>(std::min(whole, static_cast<double>(most)));
+    }
+
+    template <class Buffer>
+    static void ShrinkToFit(Buffer& buffer) {
+        if (buffer.capacity() - buffer.size() > buffer.size() / 2) Buffer(buffer).swap(buffer);
+    }
+
+    std::size_t file_size_;
+    std::size_t capacity_;
+    std::size_t read_ = 0;
+    std::string text_;
+    std::vector<std::uint32_t> starts_;  // a line after every break, the empty last one too
+    PagesAhead textPages_;
+    PagesAhead startsPages_;
+    std::vector<char> chunk_;
+    std::vector<std::uint32_t> chunkStarts_;
+    BreakNormaliser normaliser_;
+};
 
 }  // namespace
 
@@ -124,18 +120,16 @@ void RecordLog::SaveToFile(const std::string& path) const {
 
 void RecordLog::LoadFromFile(const std::string& path) {
     const FileDescriptor file = OpenDataFile(path);
-    // A first pass sizes the text and its index exactly; the second fills them.
-    Measure measure;
-    ScanFile(file, path, measure);
-    if (measure.size > capacity_) throw CapacityError();
-    std::string text(measure.size, '\0');
-    std::vector<std::uint32_t> starts;
-    starts.reserve(measure.breaks + 1);
-    Writer writer(text, starts);
-    const std::optional<std::size_t> zero_at = ScanFile(file, path, writer);
-    if (!writer.Complete()) throw OpenError(path);
-    text_.swap(text);
-    starts_.swap(starts);
+    NormalisedText loaded(DataFileSize(file, path), capacity_);
+    const std::optional<std::size_t> zero_at =
+        ReadUpToZero(file, path, [&](std::string_view bytes) {
+            loaded.Feed(bytes);
+            if (loaded.Size() > capacity_) throw CapacityError();
+        });
+    loaded.Finish();
+    if (loaded.Size() > capacity_) throw CapacityError();
+    text_.swap(loaded.Text());
+    starts_.swap(loaded.Starts());
     loadZeroAt_ = zero_at;
     if (observer_) observer_->Replaced(text_);
     SetModified(false);
