@@ -90,7 +90,7 @@ std::string ReadBytes(const std::string& path) {
 }
 
 // Time: LoadFromFile. Counters: the plain fread of the same file and load / fread (target
-// at most 3), and the heap the loaded log holds against its text.
+// at most 1.5), and the heap the loaded log holds against its text.
 void BM_LoadLfFileVersusFread(benchmark::State& state) {
     const std::string path = SampleFile().Path();
     double load = 0, plain = 0;

@@ -116,7 +116,7 @@ private:
     TForm1 form1_;
 };
 
-// Time: ReplayLog over the loaded million lines (target below 1 s).
+// Time: ReplayLog over the loaded million lines (target at most twice the bare parse).
 void BM_ReplayMillionLines(benchmark::State& state) {
     ReplayWindow window;
     for (auto _ : state) {

@@ -104,7 +104,8 @@ def row(measurement, result, baseline, ratio, target, met):
 def record_log_rows():
     load = entry("bench_record_log", "BM_LoadLfFileVersusFread")
     row("LoadFromFile of a 100 MB LF file vs plain fread", duration(ms(load)),
-        duration(load["fread_ms"]), load["load_per_fread"], "≤ 3×", load["load_per_fread"] <= 3)
+        duration(load["fread_ms"]), load["load_per_fread"], "≤ 1.5×",
+        load["load_per_fread"] <= 1.5)
     dos = entry("bench_record_log", "BM_Unix2dosLfFile")
     row("LoadFromFile of the same file vs unix2dos", duration(dos["load_ms"]),
         duration(ms(dos)), dos["load_per_unix2dos"], "< 1×", dos["load_per_unix2dos"] < 1)
@@ -188,7 +189,7 @@ def replay_rows():
     bare = ms(entry("bench_replay", "BM_BareParseMillionLines"))
     gnuplot = ms(entry("bench_replay", "BM_GnuplotMillionPoints"))
     row("ReplayLog of 1,000,000 loaded lines vs bare parse", duration(replay), duration(bare),
-        replay / bare, "< 1 s", replay < 1000)
+        replay / bare, "≤ 2×", replay <= 2 * bare)
     row("ReplayLog of 1,000,000 loaded lines vs gnuplot (PNG 540×396)", duration(replay),
         duration(gnuplot), replay / gnuplot, "< 1× (faster)", replay < gnuplot)
 

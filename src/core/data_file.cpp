@@ -157,6 +157,34 @@ bool FolderRefusesNewFiles(int error) {
     return error == EACCES || error == EPERM;
 }
 
+struct stat StatusOf(const FileDescriptor& file, const std::string& path) {
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) throw OpenError(path);
+    return info;
+}
+
+// A write, a cut or an append in between changes one of these.
+bool SameContentStatus(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::optional<std::size_t> ReadChunks(const FileDescriptor& file, const std::string& path,
+                                      const std::function<void(std::string_view)>& consume) {
+    std::vector<char> chunk(kReadChunk);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(file.Get(), chunk.data(), chunk.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw OpenError(path);
+        if (got == 0) return std::nullopt;
+        const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+        const std::size_t zero = bytes.find('\0');
+        consume(bytes.substr(0, zero));
+        if (zero != bytes.npos) return static_cast<std::size_t>(offset) + zero;
+        offset += got;
+    }
+}
+
 }  // namespace
 
 FileError CreateError(const std::string& path) {
@@ -206,20 +234,16 @@ FileDescriptor OpenDataFile(const std::string& path) {
     return file;
 }
 
+std::size_t DataFileSize(const FileDescriptor& file, const std::string& path) {
+    return static_cast<std::size_t>(StatusOf(file, path).st_size);
+}
+
 std::optional<std::size_t> ReadUpToZero(const FileDescriptor& file, const std::string& path,
                                         const std::function<void(std::string_view)>& consume) {
-    std::vector<char> chunk(kReadChunk);
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(file.Get(), chunk.data(), chunk.size(), offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw OpenError(path);
-        if (got == 0) return std::nullopt;
-        const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
-        const std::size_t zero = bytes.find('\0');
-        consume(bytes.substr(0, zero));
-        if (zero != bytes.npos) return static_cast<std::size_t>(offset) + zero;
-        offset += got;
-    }
+    const struct stat before = StatusOf(file, path);
+    const std::optional<std::size_t> zero_at = ReadChunks(file, path, consume);
+    if (!SameContentStatus(before, StatusOf(file, path))) throw OpenError(path);
+    return zero_at;
 }
 
 }  // namespace core

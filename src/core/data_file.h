@@ -37,8 +37,13 @@ void WriteDataFile(const std::string& path, std::string_view bytes);
 // refused with OpenError before it is opened, as is a file that cannot be opened.
 FileDescriptor OpenDataFile(const std::string& path);
 
+// The size of the open file, as it stands now. Raises OpenError(path) when it cannot be told.
+std::size_t DataFileSize(const FileDescriptor& file, const std::string& path);
+
 // Gives the file's bytes from its start to consume, chunk by chunk, up to its first zero byte,
-// and the offset of that byte when there is one. Raises OpenError(path) when a read fails.
+// and the offset of that byte when there is one. Raises OpenError(path) when a read fails or
+// the file changes while it is read: its size or its modification time differs after the
+// reading from before it.
 std::optional<std::size_t> ReadUpToZero(const FileDescriptor& file, const std::string& path,
                                         const std::function<void(std::string_view)>& consume);
 

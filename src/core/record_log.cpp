@@ -1,21 +1,14 @@
 #include "core/record_log.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
-#include "core/data_file.h"
-#include "core/error.h"
+#include "core/buffer_growth.h"
 
 namespace core {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
 constexpr std::size_t kMaxIndexable = std::numeric_limits<std::uint32_t>::max();
-
-FileError CapacityError() {
-    return FileError("文字列の大きさが ﾒﾓ の制限を越えました");
-}
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -29,130 +22,18 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 std::size_t CountCrLf(std::string_view text) {
     std::size_t count = 0;
-    for (auto at = text.find(kCrLf); at != text.npos; at = text.find(kCrLf, at + kCrLf.size())) {
+    for (auto at = text.find(RecordLog::kCrLf); at != text.npos;
+         at = text.find(RecordLog::kCrLf, at + RecordLog::kCrLf.size())) {
         ++count;
     }
     return count;
 }
 
-// Makes room for needed elements, growing by half at least: appends stay amortised O(1) while
-// the spare room stays under half the contents. The room is reserved in a fresh buffer because
-// reserving in a used string may double its capacity.
-template <class Buffer>
-void GrowToHold(Buffer& buffer, std::size_t needed) {
-    if (needed <= buffer.capacity()) return;
-    Buffer grown;
-    grown.reserve(std::max(needed, buffer.size() + buffer.size() / 2));
-    grown.assign(buffer.begin(), buffer.end());
-    buffer.swap(grown);
-}
-
-// Finds the line breaks of bytes given in chunks: CR LF, a lone CR and a lone LF are one break
-// each. A CR that ends a chunk waits for the next chunk to show whether an LF follows it.
-class BreakScanner {
-public:
-    // Calls sink.Bytes(data, size) for every run between breaks and sink.Break() for every
-    // break, in order.
-    template <class Sink>
-    void Feed(const char* p, const char* end, Sink& sink) {
-        if (p == end) return;
-        if (pending_cr_) {
-            pending_cr_ = false;
-            if (*p == '\n') ++p;
-            sink.Break();
-        }
-        const char* next_cr = Find(p, end, '\r');
-        const char* next_lf = Find(p, end, '\n');
-        for (;;) {
-            const char* at = std::min(next_cr, next_lf);
-            sink.Bytes(p, static_cast<std::size_t>(at - p));
-            if (at == end) return;
-            const bool cr = at == next_cr;
-            if (cr && at + 1 == end) {
-                pending_cr_ = true;
-                return;
-            }
-            p = at + (cr && at[1] == '\n' ? 2 : 1);
-            sink.Break();
-            if (next_cr < p) next_cr = Find(p, end, '\r');
-            if (next_lf < p) next_lf = Find(p, end, '\n');
-        }
-    }
-
-    template <class Sink>
-    void Finish(Sink& sink) {
-        if (pending_cr_) sink.Break();
-        pending_cr_ = false;
-    }
-
-private:
-    static const char* Find(const char* p, const char* end, char c) {
-        const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
-        return found ? static_cast<const char*>(found) : end;
-    }
-
-    bool pending_cr_ = false;
-};
-
-// The size of the normalised text and the number of its line breaks.
-struct Measure {
-    std::size_t size = 0;
-    std::size_t breaks = 0;
-
-    void Bytes(const char*, std::size_t count) { size += count; }
-    void Break() {
-        size += kCrLf.size();
-        ++breaks;
-    }
-};
-
-// Writes the normalised text into a text sized by Measure and indexes its lines. Should the
-// file hold more than was measured, writing stops and the text is not Complete.
-class Writer {
-public:
-    Writer(std::string& text, std::vector<std::uint32_t>& starts)
-        : begin_(text.data()), out_(begin_), end_(begin_ + text.size()), starts_(starts) {
-        if (!text.empty()) starts_.push_back(0);
-    }
-
-    void Bytes(const char* data, std::size_t count) { Put(data, count); }
-    void Break() {
-        Put(kCrLf.data(), kCrLf.size());
-        if (out_ < end_) starts_.push_back(static_cast<std::uint32_t>(out_ - begin_));
-    }
-    bool Complete() const { return !overflow_ && out_ == end_; }
-
-private:
-    void Put(const char* data, std::size_t count) {
-        if (overflow_ || count > static_cast<std::size_t>(end_ - out_)) {
-            overflow_ = true;
-            return;
-        }
-        std::memcpy(out_, data, count);
-        out_ += count;
-    }
-
-    char* begin_;
-    char* out_;
-    char* end_;
-    std::vector<std::uint32_t>& starts_;
-    bool overflow_ = false;
-};
-
-// Feeds the file's bytes from its start, up to its first zero byte, to the sink through a
-// BreakScanner, and gives the offset of that zero byte when the file holds one.
-template <class Sink>
-std::optional<std::size_t> ScanFile(const FileDescriptor& file, const std::string& path,
-                                    Sink& sink) {
-    BreakScanner scanner;
-    const auto zero_at = ReadUpToZero(file, path, [&](std::string_view bytes) {
-        scanner.Feed(bytes.data(), bytes.data() + bytes.size(), sink);
-    });
-    scanner.Finish(sink);
-    return zero_at;
-}
-
 }  // namespace
+
+FileError RecordLog::CapacityError() {
+    return FileError("文字列の大きさが ﾒﾓ の制限を越えました");
+}
 
 RecordLog::RecordLog(std::size_t capacity) : capacity_(std::min(capacity, kMaxIndexable)) {}
 
@@ -227,30 +108,6 @@ void RecordLog::SetModified(bool modified) const {
     if (modified == modified_) return;
     modified_ = modified;
     if (observer_) observer_->ModifiedChanged(modified);
-}
-
-void RecordLog::SaveToFile(const std::string& path) const {
-    WriteDataFile(path, text_);
-    SetModified(false);
-}
-
-void RecordLog::LoadFromFile(const std::string& path) {
-    const FileDescriptor file = OpenDataFile(path);
-    // A first pass sizes the text and its index exactly; the second fills them.
-    Measure measure;
-    ScanFile(file, path, measure);
-    if (measure.size > capacity_) throw CapacityError();
-    std::string text(measure.size, '\0');
-    std::vector<std::uint32_t> starts;
-    starts.reserve(measure.breaks + 1);
-    Writer writer(text, starts);
-    const std::optional<std::size_t> zero_at = ScanFile(file, path, writer);
-    if (!writer.Complete()) throw OpenError(path);
-    text_.swap(text);
-    starts_.swap(starts);
-    loadZeroAt_ = zero_at;
-    if (observer_) observer_->Replaced(text_);
-    SetModified(false);
 }
 
 std::string_view RecordLog::Line(int index) const {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
+
 namespace core {
 
 // Told of every change of a record log's text and of its unsaved flag, just after it happened,
@@ -29,6 +31,7 @@ class RecordLog {
 public:
     static constexpr std::size_t kCapacity = 900'000'000;  // bytes
     static constexpr std::size_t kMaxLineRead = 4096;      // bytes given by Strings
+    static constexpr std::string_view kCrLf = "\r\n";      // the line break
 
     // The capacity is kept at most 2^32 - 1 so that 32-bit offsets index every line.
     explicit RecordLog(std::size_t capacity = kCapacity);
@@ -89,6 +92,7 @@ public:
     void SetObserver(RecordLogObserver* observer) { observer_ = observer; }
 
 private:
+    static FileError CapacityError();
     std::string_view Line(int index) const;
     void IndexBreaksFrom(std::size_t offset);
 
