@@ -7,8 +7,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <QTemporaryDir>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 extern char** environ;
@@ -33,18 +33,10 @@ double RunSeconds(const char* path) {
 // An empty state folder for the runs, so that no journal a real record left asks its question.
 class EmptyStateHome {
 public:
-    EmptyStateHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench_startup.XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
-    }
-    ~EmptyStateHome() {
-        if (!path_.empty()) std::filesystem::remove_all(path_);
-    }
+    EmptyStateHome() { ::setenv("XDG_STATE_HOME", folder_.path().toLocal8Bit().constData(), 1); }
 
 private:
-    std::string path_;
+    QTemporaryDir folder_;
 };
 
 // Time: the recorder to its first painted window. Counters: the minimal window's time and

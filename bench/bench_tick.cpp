@@ -15,12 +15,12 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,23 +62,6 @@ struct TickTime {
     double Total() const { return handler + events; }
 };
 
-// A state folder of the run's own, removed with its journals.
-class StateFolder {
-public:
-    StateFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench_tick.XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~StateFolder() {
-        if (!path_.empty()) std::filesystem::remove_all(path_);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // The main window recording at "30分" from the meter on port, its ticks driven one by one on a
 // settable clock, with or without a crash journal.
 class RecordingWindow {
@@ -86,7 +69,8 @@ public:
     RecordingWindow(const std::string& port, bool journal) : form1_(form2_, clock_, beeper_) {
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
-                state_.Path() + "/record", [this](const std::string&) { journalFailed_ = true; });
+                state_.path().toStdString() + "/record",
+                [this](const std::string&) { journalFailed_ = true; });
             form1_.DataStock.SetObserver(journal_.get());
         }
         form1_.Timer1->stop();
@@ -137,7 +121,7 @@ public:
     }
 
 private:
-    StateFolder state_;
+    QTemporaryDir state_;  // the state folder of the run's own, removed with its journals
     std::unique_ptr<core::Journal> journal_;
     std::atomic<bool> journalFailed_ = false;
     core::ManualTickClock clock_{1'000'000};

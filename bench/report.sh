@@ -159,6 +159,16 @@ def tick_rows():
         "(baseline: silent)",
         duration(flood["max_ms"]), duration(silent["max_ms"]),
         flood["max_ms"] / silent["max_ms"], "< 2 ms", flood["max_ms"] < 2)
+    journal = entry("bench_tick", "BM_TickAt30Minutes/silent_journal")
+    row("Tick at \"30分\", silent meter, crash journal on: mean (baseline: journal off)",
+        duration(journal["mean_ms"]), duration(silent["mean_ms"]),
+        journal["mean_ms"] / silent["mean_ms"], "< 1.10×",
+        journal["mean_ms"] / silent["mean_ms"] < 1.10)
+    row(f"Tick at \"30分\", silent meter, crash journal on: max of 3000, "
+        f"{journal['over_2ms']:.0f} over 2 ms (baseline: journal off)",
+        duration(journal["max_ms"]), duration(silent["max_ms"]),
+        journal["max_ms"] / silent["max_ms"], "< 1.10×",
+        journal["max_ms"] / silent["max_ms"] < 1.10)
     down = entry("bench_tick", "BM_TickWithTheLineDown")
     row("Tick at \"30分\", line down (meter gone, a reopen attempt a second): mean "
         "(baseline: silent)", duration(down["mean_ms"]), duration(silent["mean_ms"]),
