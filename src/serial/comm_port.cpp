@@ -1,5 +1,6 @@
 #include "serial/comm_port.h"
 
+#include <QFile>
 #include <QSerialPort>
 
 #include "serial/line_codes.h"
@@ -24,10 +25,22 @@ void KeepDriverQueue(QSerialPort& port) {
     if (excess > 0) port.skip(excess);
 }
 
+// The device node a port name stands for, as Qt finds it: a name is relative to /dev unless it
+// is a path.
+QString DeviceNode(const QString& name) {
+    const bool path = name.startsWith(u'/') || name.startsWith(QStringLiteral("./")) ||
+                      name.startsWith(QStringLiteral("../"));
+    return path ? name : QStringLiteral("/dev/") + name;
+}
+
+// A device that is not there is refused before Qt's open, which would first write and sync a
+// lock file for it: while a lost line is tried again every second, that sync is most of a
+// tick's time.
 std::unique_ptr<QSerialPort> OpenExclusive(const QString& name) {
-    auto port = std::make_unique<QSerialPort>(name);
-    if (name.toUtf8().size() > CommPort::kMaxNameBytes || !port->open(QIODevice::ReadWrite))
+    if (name.toUtf8().size() > CommPort::kMaxNameBytes || !QFile::exists(DeviceNode(name)))
         return nullptr;
+    auto port = std::make_unique<QSerialPort>(name);
+    if (!port->open(QIODevice::ReadWrite)) return nullptr;
     // Qt reports the loss inside a wait as well as from the event loop; closing is safe in both.
     QObject::connect(port.get(), &QSerialPort::errorOccurred, port.get(),
                      [raw = port.get()](QSerialPort::SerialPortError error) {
