@@ -126,6 +126,14 @@ std::string EarlierFile(const CaseFolder& folder, const std::string& name, mode_
     return path;
 }
 
+// "link.dat", a symbolic link to "target.dat" beside it, which may not exist.
+std::string LinkToTarget(const CaseFolder& folder) {
+    const std::string link = folder / "link.dat";
+    fs::create_symlink("target.dat", link);
+    OwnAs(link, 0);
+    return link;
+}
+
 void ExpectContent(const CaseFolder& folder, const std::string& name, const std::string& bytes) {
     EXPECT_EQ(ReadBytes(folder / name), bytes) << name;
 }
@@ -200,9 +208,7 @@ const FileCase kCases[] = {
      [](const CaseFolder& f) {
          OwnAs(f.Folder(), 0755);
          EarlierFile(f, "target.dat", 0644);
-         fs::create_symlink("target.dat", f / "link.dat");
-         OwnAs(f / "link.dat", 0);
-         return f / "link.dat";
+         return LinkToTarget(f);
      },
      "ok",
      [](const CaseFolder& f) {
@@ -213,9 +219,7 @@ const FileCase kCases[] = {
      [](const CaseFolder& f) {
          OwnAs(f.Folder(), 0755);
          EarlierFile(f, "target.dat", 0444);
-         fs::create_symlink("target.dat", f / "link.dat");
-         OwnAs(f / "link.dat", 0);
-         return f / "link.dat";
+         return LinkToTarget(f);
      },
      kCreate,
      [](const CaseFolder& f) {
@@ -225,9 +229,7 @@ const FileCase kCases[] = {
     {"DanglingLinkCreatesItsTarget", Operation::kSave,
      [](const CaseFolder& f) {
          OwnAs(f.Folder(), 0755);
-         fs::create_symlink("target.dat", f / "link.dat");
-         OwnAs(f / "link.dat", 0);
-         return f / "link.dat";
+         return LinkToTarget(f);
      },
      "ok",
      [](const CaseFolder& f) {
