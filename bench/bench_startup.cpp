@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -39,6 +41,12 @@ private:
     QTemporaryDir folder_;
 };
 
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Time: the recorder to its first painted window. Counters: the minimal window's time and
 // recorder / minimal (target at most 1.5).
 void BM_FirstWindowVersusMinimal(benchmark::State& state) {
@@ -48,27 +56,27 @@ void BM_FirstWindowVersusMinimal(benchmark::State& state) {
         state.SkipWithError("a first-window program failed");
         return;
     }
-    double minimal = 0, recorder = 0;
+    std::vector<double> minimal, recorder;
     for (auto _ : state) {
         const double minimalRun = RunSeconds(kMinimalWindow);
         const double recorderRun = RunSeconds(kRecorderWindow);
         if (minimalRun < 0 || recorderRun < 0) {
             state.SkipWithError("a first-window program failed");
-            break;
+            return;
         }
-        minimal += minimalRun;
-        recorder += recorderRun;
+        minimal.push_back(minimalRun);
+        recorder.push_back(recorderRun);
         state.SetIterationTime(recorderRun);
     }
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["minimal_ms"] = 1000 * minimal / runs;
-    state.counters["recorder_ms"] = 1000 * recorder / runs;
-    state.counters["recorder_per_minimal"] = recorder / minimal;
+    // Medians: a run that the machine stalls for a moment says nothing about either program.
+    state.counters["minimal_ms"] = 1000 * Median(minimal);
+    state.counters["recorder_ms"] = 1000 * Median(recorder);
+    state.counters["recorder_per_minimal"] = Median(recorder) / Median(minimal);
 }
 BENCHMARK(BM_FirstWindowVersusMinimal)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(40);
 
 }  // namespace
 
