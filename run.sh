@@ -7,7 +7,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: start the recorder from a desktop session, or run it on a virtual one with: xvfb-run -s '-screen 0 1024x768x24' ./run.sh" >&2
   exit 1
 fi
-# The program alone: the test packages need not be there.
+# The program and the simulated meter to try it with: the test packages need not be there.
 cmake --preset release -DBUILD_TESTING=OFF
-cmake --build --preset release -j "$(nproc)" --target recorder
+cmake --build --preset release -j "$(nproc)" --target recorder meter-sim
 exec ./build/src/app/recorder
