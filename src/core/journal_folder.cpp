@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/data_file.h"
 #include "core/error.h"
 #include "core/record_log.h"
 
@@ -38,19 +39,6 @@ FileDescriptor OpenUnlocked(const std::string& path) {
 std::time_t ModifiedTime(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 ? info.st_mtime : 0;
-}
-
-// The whole file from its start; false when a read fails.
-bool ReadAll(int fd, std::string& text) {
-    char chunk[64 * 1024];
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(fd, chunk, sizeof chunk, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        text.append(chunk, static_cast<std::size_t>(got));
-        offset += got;
-    }
 }
 
 std::string TimeStamp() {
@@ -104,8 +92,10 @@ std::vector<LeftJournal> LeftJournal::FindIn(const std::string& folder) {
 
 std::string LeftJournal::Read() const {
     std::string text;
-    if (!ReadAll(file_.Get(), text)) throw FileError("ﾌｧｲﾙ " + path_ + " は開けません");
-    if (text.find('\0') == std::string::npos) return text;
+    const auto zeroAt =
+        ReadUpToZero(file_, path_, [&](std::string_view bytes) { text.append(bytes); });
+    if (!zeroAt) return text;
+    // A journal with a zero byte is damaged: it loads as a data file would.
     RecordLog cut;
     cut.LoadFromFile(path_);
     return cut.Text();
