@@ -1,11 +1,13 @@
-// Time to the first shown window, as whole processes: the recorder's start-up (its program
-// entry's steps up to the first paint of the main window) against the smallest Qt Widgets
-// program showing one plain window, the two run in turn.
+// Time to the first shown window, from the start of the process to the moment its first paint
+// is done: the recorder's start-up (its program entry's steps up to the first paint of the
+// main window) against the smallest Qt Widgets program showing one plain window, the two run
+// in turn. Each program says when it has painted with a byte on its standard output.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -20,16 +22,30 @@ namespace {
 constexpr const char* kMinimalWindow = MINIMAL_WINDOW_PATH;
 constexpr const char* kRecorderWindow = RECORDER_WINDOW_PATH;
 
-// Runs the program to its end and gives its wall time in seconds, or -1 when it failed.
+// Starts the program with its standard output on a new pipe and gives the time in seconds
+// until its first byte arrives there, or -1 when it failed or ended without painting.
 double RunSeconds(const char* path) {
-    const auto start = std::chrono::steady_clock::now();
+    int painted[2];
+    if (::pipe(painted) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, painted[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, painted[0]);
     char* argv[] = {const_cast<char*>(path), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) return -1;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(painted[1]);
+    char byte = 0;
+    const bool told = spawned == 0 && ::read(painted[0], &byte, 1) == 1;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    ::close(painted[0]);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || !told)
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds.count();
 }
 
 // An empty state folder for the runs, so that no journal a real record left asks its question.

@@ -1,11 +1,13 @@
 #pragma once
-// Ends the program once its window has been painted for the first time: the moment the user
-// first sees it.
+// Ends the program's event loop once its window has been painted for the first time, the
+// moment the user first sees it, and tells the program that started it at that moment: one
+// byte on standard output. What the program does after that, its teardown, is not start-up.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <cstdio>
 
 namespace startup {
 
@@ -29,6 +31,14 @@ protected:
 // The window owns the watcher.
 inline void ExitOnFirstPaint(QWidget& window) {
     new detail::FirstPaintExit(window);
+}
+
+// Runs the event loop up to the first paint, then says so.
+inline int RunToFirstPaint(QCoreApplication& application) {
+    const int status = application.exec();
+    std::fputc('p', stdout);
+    std::fflush(stdout);
+    return status;
 }
 
 }  // namespace startup

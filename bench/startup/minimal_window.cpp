@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
     window.resize(632, 453);
     startup::ExitOnFirstPaint(window);
     window.show();
-    return application.exec();
+    return startup::RunToFirstPaint(application);
 }

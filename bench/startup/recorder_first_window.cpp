@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
     app::Program program;
     startup::ExitOnFirstPaint(program.windows.form1);
     program.Start();
-    return application.exec();
+    return startup::RunToFirstPaint(application);
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QStyleFactory>
 #include <memory>
+#include <tuple>
 
 #include "app/banded_frame_style.h"
 #include "app/window_font.h"
@@ -18,7 +19,10 @@ QImage Painted(QGroupBox& box) {
     return box.grab().toImage();
 }
 
-class BandedFrame : public testing::TestWithParam<int> {};
+// A box's title, whether it has a check box, and its height.
+using BoxShape = std::tuple<const char*, bool, int>;
+
+class BandedFrame : public testing::TestWithParam<BoxShape> {};
 
 TEST_P(BandedFrame, PaintsTheBoxAsTheBaseStyleDoes) {
     auto* banded = dynamic_cast<app::BandedFrameStyle*>(QApplication::style());
@@ -26,9 +30,11 @@ TEST_P(BandedFrame, PaintsTheBoxAsTheBaseStyleDoes) {
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(banded->baseStyle()->name()));
     ASSERT_NE(plain, nullptr);
 
-    QGroupBox box(QStringLiteral("描画色"));
+    const auto [title, checkable, height] = GetParam();
+    QGroupBox box(QString::fromUtf8(title));
+    box.setCheckable(checkable);
     box.setFont(app::WindowFont());
-    box.resize(49, GetParam());
+    box.resize(49, height);
     const QImage inBands = Painted(box);
     box.setStyle(plain.get());
     const QImage inOnePiece = Painted(box);
@@ -36,9 +42,12 @@ TEST_P(BandedFrame, PaintsTheBoxAsTheBaseStyleDoes) {
     EXPECT_EQ(inBands, inOnePiece);
 }
 
-// Heights around one band, the main window's two boxes (129 and 177), and one of many bands.
+// Heights around one band, the main window's two boxes (129 and 177), and one of many bands;
+// boxes with a title like the main window's, and without one, with and without a check box.
 INSTANTIATE_TEST_SUITE_P(Heights, BandedFrame,
-                         testing::Values(20, app::BandedFrameStyle::kBandRows,
-                                         app::BandedFrameStyle::kBandRows + 1, 129, 177, 400));
+                         testing::Combine(testing::Values("描画色", ""), testing::Bool(),
+                                          testing::Values(20, app::BandedFrameStyle::kBandRows,
+                                                          app::BandedFrameStyle::kBandRows + 1, 129,
+                                                          177, 400)));
 
 }  // namespace
