@@ -1,12 +1,26 @@
-// The program entry: the windows, then the message loop.
+// The program entry: the mode its arguments ask for; by default the windows, then the message
+// loop.
 
+#include <QStringList>
+#include <cstdio>
 #include <exception>
 
+#include "app/command_line.h"
+#include "app/command_modes.h"
 #include "app/error_report.h"
 #include "app/program.h"
 #include "app/recorder_application.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int RunWindows(int& argc, char** argv) {
     app::RecorderApplication application(argc, argv);
     try {
         app::Program program;
@@ -16,4 +30,35 @@ int main(int argc, char** argv) {
         app::ErrorReport::Instance().ShowNow(QString::fromUtf8(e.what()));
     }
     return 0;
+}
+
+void Print(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLine command;
+    try {
+        command = app::ParseCommandLine(Arguments(argc, argv));
+    } catch (const app::UsageError& e) {
+        app::ReportUsageError(e);
+        return app::kUsageStatus;
+    }
+    switch (command.mode) {
+        case app::CommandLine::Mode::Help:
+            Print(app::HelpText());
+            return 0;
+        case app::CommandLine::Mode::Version:
+            Print(app::VersionText());
+            return 0;
+        case app::CommandLine::Mode::Headless:
+            return app::RunHeadless(argc, argv, command.headless);
+        case app::CommandLine::Mode::ToCsv:
+            return app::RunCsvExport(command.csv);
+        case app::CommandLine::Mode::Window:
+            break;
+    }
+    return RunWindows(argc, argv);
 }

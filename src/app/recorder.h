@@ -15,6 +15,7 @@
 // pen colour row and the time span row in force) is held as numbers; the two radio groups only
 // show the rows.
 
+#include <QTime>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,8 @@ public:
     app::DataFileDialog& SaveDialog1();
     app::DataFileDialog& OpenDialog1();
 
+    // The time of day the tick shows. Tests replace it.
+    std::function<QTime()> CurrentTime = [] { return QTime::currentTime(); };
     // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
     std::function<bool(QDialog&)> ExecDialog;
     // Asks whether unsaved entries may be discarded, before closing, a new screen or a load:
@@ -182,7 +185,6 @@ private:
     std::string RecordHeader(bool overwriteOn) const;
     std::string RangeText() const;
     std::string MemoText() const;
-    char DecimalSeparator() const;
     void RedrawChart();
     bool ConfirmDiscardUnsaved();
     void ReportCutLoad(const std::string& path) const;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/chart_display.h"
+#include "app/decimal_separator.h"
 #include "app/recorder.h"
 #include "core/reading.h"
 #include "core/replay.h"
@@ -158,6 +159,6 @@ void TForm1::ReturnToOrigin() {
 void TForm1::ReplayLog() {
     ReturnToOrigin();
     const HeldRepaints repaints(*Display);
-    ChartReplay chart(*this, RangeText(), DecimalSeparator());
+    ChartReplay chart(*this, RangeText(), app::DecimalSeparator());
     core::ReplayLines(DataStock, chart);
 }

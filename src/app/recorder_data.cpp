@@ -3,8 +3,10 @@
 #include <QFileInfo>
 
 #include "app/data_file_dialog.h"
+#include "app/decimal_separator.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
+#include "core/csv_export.h"
 #include "core/data_file.h"
 #include "core/record_format.h"
 
@@ -18,14 +20,24 @@ QString ChooseFile(app::DataFileDialog& dialog, const std::function<bool(QDialog
     return file;
 }
 
+// Shown as "CSV (*.csv)", like the other types, which carry their pattern in their label.
+const QString kCsvType = QStringLiteral("CSV (*.csv) (*.csv)");
+
 }  // namespace
 
 app::DataFileDialog& TForm1::SaveDialog1() {
-    if (!saveDialog_)
-        saveDialog_ = new app::DataFileDialog(
-            this, "SaveDialog1", QFileDialog::AcceptSave,
-            {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
-             QStringLiteral("テキスト(*.txt) (*.txt)"), QStringLiteral("すべて(*.*) (*)")});
+    if (!saveDialog_) {
+        saveDialog_ = new app::DataFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave,
+                                              {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
+                                               QStringLiteral("テキスト(*.txt) (*.txt)"),
+                                               QStringLiteral("すべて(*.*) (*)"), kCsvType});
+        // A name typed without extension takes the one of the type chosen.
+        QObject::connect(saveDialog_, &QFileDialog::filterSelected, saveDialog_,
+                         [dialog = saveDialog_](const QString& type) {
+                             dialog->setDefaultSuffix(type == kCsvType ? QStringLiteral("csv")
+                                                                       : QStringLiteral("dat"));
+                         });
+    }
     return *saveDialog_;
 }
 
@@ -43,9 +55,14 @@ void TForm1::LogSample(const std::string& ticks, const std::string& reading) {
     DataStock.Add(core::SampleLine(ticks, reading));
 }
 
+// The CSV type exports the log: the log itself stays unsaved.
 void TForm1::SaveDataClick() {
     const QString path = ChooseFile(SaveDialog1(), ExecDialog);
     if (path.isEmpty()) return;
+    if (SaveDialog1().selectedNameFilter() == kCsvType) {
+        core::ExportCsv(DataStock, path.toStdString(), app::DecimalSeparator());
+        return;
+    }
     DataStock.SaveToFile(path.toStdString());
     logFile_ = QFileInfo(path).canonicalFilePath();
 }

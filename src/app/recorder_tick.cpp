@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTime>
 
+#include "app/decimal_separator.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "app/time_of_day.h"
@@ -27,7 +28,7 @@ QString LongTimeText(const QTime& time) {
 }  // namespace
 
 void TForm1::Timer1Timer() {
-    NowTime->setText(LongTimeText(QTime::currentTime()));
+    NowTime->setText(LongTimeText(CurrentTime()));
     if (Mesure != "1") return;
     if (StrToInt(PastTime) > StrToInt(TimeFull)) {
         SpanEnd();
@@ -99,7 +100,7 @@ void TForm1::ClosePort() {
 
 float TForm1::ReadingToPercent(std::string& reply) {
     const core::ConvertedReading converted =
-        core::ConvertReply(reply, RangeText(), DecimalSeparator());
+        core::ConvertReply(reply, RangeText(), app::DecimalSeparator());
     ShowYValue(converted.YValueText());
     return converted.Percent();
 }
@@ -110,11 +111,4 @@ void TForm1::ShowYValue(const std::string& text) {
 
 std::string TForm1::RangeText() const {
     return Range->text().toStdString();
-}
-
-// The regional decimal separator; "." where the locale's is not a single byte.
-char TForm1::DecimalSeparator() const {
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80) return point[0].toLatin1();
-    return '.';
 }

@@ -1,0 +1,206 @@
+#include "app/command_line.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/decimal_separator.h"
+#include "core/error.h"
+#include "core/text_conversion.h"
+#include "serial/meter_link.h"
+
+namespace app {
+namespace {
+
+const QString kHeadless = QStringLiteral("--headless");
+const QString kToCsv = QStringLiteral("--to-csv");
+const QString kHelp = QStringLiteral("--help");
+const QString kVersion = QStringLiteral("--version");
+
+// The time span group's rows by their option values, in the group's order.
+constexpr std::array<const char*, 5> kSpans = {"30m", "1h", "2h", "10h", "24h"};
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+UsageError BadValue(const QString& option, const QString& value, const QString& expected) {
+    return UsageError(
+        Utf8(QStringLiteral("%1 の値 '%2' は使えません: %3").arg(option, value, expected)));
+}
+
+QString Integer(const QString& option, const QString& value) {
+    try {
+        core::StrToInt(Utf8(value));
+    } catch (const core::Error&) {
+        throw BadValue(option, value, QStringLiteral("整数を指定してください"));
+    }
+    return value;
+}
+
+// A range the conversion can divide by: a number in the region's format, not zero.
+QString Range(const QString& option, const QString& value) {
+    long double range = 0;
+    try {
+        range = core::StrToFloat(Utf8(value), DecimalSeparator());
+    } catch (const core::Error&) {
+    }
+    if (range == 0)
+        throw BadValue(option, value, QStringLiteral("0 でない数値 (mV) を指定してください"));
+    return value;
+}
+
+QString OneOf(const QString& option, const QString& value, const QStringList& allowed) {
+    if (!allowed.contains(value))
+        throw BadValue(
+            option, value,
+            allowed.join(QStringLiteral(", ")) + QStringLiteral(" のどれかを指定してください"));
+    return value;
+}
+
+int SpanRow(const QString& option, const QString& value) {
+    QStringList spans;
+    for (const char* span : kSpans)
+        spans << QString::fromLatin1(span);
+    return static_cast<int>(spans.indexOf(OneOf(option, value, spans)));
+}
+
+// The query and its terminator must fit the send buffer: a longer query would never be sent.
+QString Query(const QString& option, const QString& value) {
+    if (value.toUtf8().size() + 1 > serial::MeterLink::kMaxQueryBytes)
+        throw BadValue(option, value,
+                       QStringLiteral("%1 バイトまでにしてください")
+                           .arg(serial::MeterLink::kMaxQueryBytes - 1));
+    return value;
+}
+
+using Setter = std::function<void(HeadlessSettings&, const QString& option, const QString&)>;
+
+const std::map<QString, Setter>& HeadlessOptions() {
+    static const std::map<QString, Setter> options = {
+        {QStringLiteral("--port"), [](auto& s, auto&, auto& v) { s.port = v; }},
+        {QStringLiteral("--out"), [](auto& s, auto&, auto& v) { s.out = v; }},
+        {QStringLiteral("--baud"), [](auto& s, auto& o, auto& v) { s.baudRate = Integer(o, v); }},
+        {QStringLiteral("--byte-size"),
+         [](auto& s, auto& o, auto& v) { s.byteSize = Integer(o, v); }},
+        {QStringLiteral("--parity"), [](auto& s, auto& o, auto& v) { s.parity = Integer(o, v); }},
+        {QStringLiteral("--stop-bits"),
+         [](auto& s, auto& o, auto& v) { s.stopBits = Integer(o, v); }},
+        {QStringLiteral("--query"), [](auto& s, auto& o, auto& v) { s.query = Query(o, v); }},
+        {QStringLiteral("--terminator"),
+         [](auto& s, auto& o, auto& v) {
+             s.terminator = OneOf(
+                 o, v,
+                 {QStringLiteral("Return"), QStringLiteral("NewLine"), QStringLiteral("None")});
+         }},
+        {QStringLiteral("--range"), [](auto& s, auto& o, auto& v) { s.range = Range(o, v); }},
+        {QStringLiteral("--span"), [](auto& s, auto& o, auto& v) { s.spanRow = SpanRow(o, v); }},
+        {QStringLiteral("--overwrite"),
+         [](auto& s, auto& o, auto& v) {
+             s.overwrite =
+                 OneOf(o, v, {QStringLiteral("on"), QStringLiteral("off")}) == QLatin1String("on");
+         }},
+        {QStringLiteral("--notes"), [](auto& s, auto&, auto& v) { s.notes = v; }},
+    };
+    return options;
+}
+
+// "--name value" or "--name=value".
+HeadlessSettings ParseHeadless(const QStringList& arguments) {
+    HeadlessSettings settings;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        std::optional<QString> value;
+        if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 0) {
+            value = option.mid(equals + 1);
+            option.truncate(equals);
+        }
+        const auto known = HeadlessOptions().find(option);
+        if (known == HeadlessOptions().end())
+            throw UsageError(Utf8(QStringLiteral("不明な引数です: %1").arg(arguments[i])));
+        if (!value) {
+            if (i + 1 == arguments.size())
+                throw UsageError(Utf8(QStringLiteral("%1 の値がありません").arg(option)));
+            value = arguments[++i];
+        }
+        known->second(settings, option, *value);
+    }
+    for (const auto& [option, given] : {std::pair{QStringLiteral("--port"), settings.port},
+                                        std::pair{QStringLiteral("--out"), settings.out}}) {
+        if (given.isEmpty())
+            throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
+    }
+    return settings;
+}
+
+CsvExportFiles ParseToCsv(const QStringList& arguments) {
+    if (arguments.size() != 2 || arguments[0].startsWith(QLatin1String("--")) ||
+        arguments[1].startsWith(QLatin1String("--")))
+        throw UsageError(
+            Utf8(QStringLiteral("%1 にはデータファイルと CSV ファイルの 2 つを指定してください")
+                     .arg(kToCsv)));
+    return {arguments[0], arguments[1]};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine command;
+    if (arguments.contains(kHelp)) {
+        command.mode = CommandLine::Mode::Help;
+    } else if (arguments.contains(kVersion)) {
+        command.mode = CommandLine::Mode::Version;
+    } else if (!arguments.isEmpty() && arguments[0] == kHeadless) {
+        command.mode = CommandLine::Mode::Headless;
+        command.headless = ParseHeadless(arguments.mid(1));
+    } else if (!arguments.isEmpty() && arguments[0] == kToCsv) {
+        command.mode = CommandLine::Mode::ToCsv;
+        command.csv = ParseToCsv(arguments.mid(1));
+    } else if (arguments.contains(kHeadless) || arguments.contains(kToCsv)) {
+        throw UsageError(
+            Utf8(QStringLiteral("%1 と %2 は最初の引数にしてください").arg(kHeadless, kToCsv)));
+    }
+    return command;
+}
+
+QString HelpText() {
+    return QStringLiteral(
+        "使い方:\n"
+        "  recorder                      ウィンドウを開きます\n"
+        "  recorder --headless --port NAME --out FILE [設定...]\n"
+        "                                ウィンドウなしで記録します\n"
+        "  recorder --to-csv IN.dat OUT.csv\n"
+        "                                データファイルを CSV に書き出します\n"
+        "  recorder --help               この説明を表示します\n"
+        "  recorder --version            版を表示します\n"
+        "\n"
+        "ウィンドウなしの記録の設定 (かっこ内は省略したときの値、ウィンドウの初期値):\n"
+        "  --port NAME                   計器のポート (必須)\n"
+        "  --out FILE                    記録を保存するデータファイル (必須)\n"
+        "  --baud N                      BaudRate (1200)\n"
+        "  --byte-size N                 ByteSize (7)\n"
+        "  --parity N                    Parity (0)\n"
+        "  --stop-bits N                 StopBits (2)\n"
+        "  --query TEXT                  計器に送る問い合わせ (D)\n"
+        "  --terminator Return|NewLine|None\n"
+        "                                問い合わせの終端文字 (None)\n"
+        "  --range MV                    Full Range、mV (10)\n"
+        "  --span 30m|1h|2h|10h|24h      時間幅 (1h)\n"
+        "  --overwrite on|off            Over Write (on)\n"
+        "  --notes TEXT                  記録の見出しに書くメモ (X axsis:10^-3 sec. と\n"
+        "                                Sample&Condition の 2 行)\n"
+        "\n"
+        "記録は時間幅の終わりまで続き、終わりの印を書いて保存し、終了コード 0 で終わります。\n"
+        "SIGINT (Ctrl-C) または SIGTERM を受けると「記録・停止」を押したときと同じく止めて\n"
+        "保存し、0 で終わります。記録中も 1 分ごとに FILE へ保存し、進み具合を 10 秒ごとに\n"
+        "標準エラー出力へ書きます。\n"
+        "\n"
+        "終了コード: 0 正常、1 ポートを開けない・ファイルを読み書きできない、2 引数の誤り\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("recorder " RECORDER_VERSION "\n");
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// What the program is asked to do by its arguments: open its window (the arguments are then
+// Qt's own), record without a window, export a data file as CSV, or tell its usage or version.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+namespace app {
+
+// The settings of a record without a window. A setting not given keeps the text its field
+// starts with in the windows.
+struct HeadlessSettings {
+    QString port;
+    QString out;
+    std::optional<QString> baudRate;
+    std::optional<QString> byteSize;
+    std::optional<QString> parity;
+    std::optional<QString> stopBits;
+    std::optional<QString> query;
+    std::optional<QString> terminator;
+    std::optional<QString> range;
+    std::optional<int> spanRow;  // a row of the time span group
+    std::optional<bool> overwrite;
+    std::optional<QString> notes;
+};
+
+struct CsvExportFiles {
+    QString in;
+    QString out;
+};
+
+struct CommandLine {
+    enum class Mode { Window, Headless, ToCsv, Help, Version };
+    Mode mode = Mode::Window;
+    HeadlessSettings headless;
+    CsvExportFiles csv;
+};
+
+// A bad option or value; its message names it.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program's name. Raises UsageError.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+QString HelpText();
+QString VersionText();
+
+}  // namespace app

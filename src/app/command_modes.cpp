@@ -1,0 +1,65 @@
+#include "app/command_modes.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/decimal_separator.h"
+#include "app/error_report.h"
+#include "app/headless_recording.h"
+#include "app/program.h"
+#include "app/recorder_application.h"
+#include "core/csv_export.h"
+#include "core/data_file.h"
+#include "core/error.h"
+#include "core/record_log.h"
+
+namespace app {
+namespace {
+
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "%s\n", ReportText(text).toUtf8().constData());
+}
+
+}  // namespace
+
+int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    RecorderApplication application(argc, argv);
+    try {
+        Program program;
+        StatusOutput status(stderr);
+        HeadlessRecording recording(program.windows.form1, program.windows.form2, settings, status);
+        recording.ApplySettings();
+        if (const auto trouble = recording.PortTrouble()) {
+            status.Line(*trouble);
+            return 1;
+        }
+        recording.Start();
+        application.exec();
+        return recording.Finish();
+    } catch (const core::Error& e) {
+        PrintError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+int RunCsvExport(const CsvExportFiles& files) {
+    try {
+        core::RecordLog log;
+        log.LoadFromFile(files.in.toStdString());
+        if (const auto zero_at = log.LoadZeroAt())
+            PrintError(
+                QString::fromStdString(core::CutLoadMessage(files.in.toStdString(), *zero_at)));
+        core::ExportCsv(log, files.out.toStdString(), DecimalSeparator());
+        return 0;
+    } catch (const core::Error& e) {
+        PrintError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+void ReportUsageError(const UsageError& error) {
+    std::fprintf(stderr, "recorder: %s\n使い方は recorder --help で表示します。\n", error.what());
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// The program's ways of running besides its window, each giving the exit status.
+
+#include "app/command_line.h"
+
+namespace app {
+
+// The exit status of a bad option or value.
+inline constexpr int kUsageStatus = 2;
+
+// Records without a window (see HeadlessRecording), on Qt's offscreen platform: no display is
+// needed. 0 once saved; 1 when the port cannot be opened at the start or the last save fails.
+int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings);
+
+// Loads the data file and writes it as CSV. 0 when written; 1 with the message of the load or
+// the write that failed.
+int RunCsvExport(const CsvExportFiles& files);
+
+// The usage error, and where the usage is told.
+void ReportUsageError(const UsageError& error);
+
+}  // namespace app

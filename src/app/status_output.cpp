@@ -1,0 +1,34 @@
+#include "app/status_output.h"
+
+#include <unistd.h>
+
+namespace app {
+
+StatusOutput::StatusOutput(std::FILE* stream)
+    : StatusOutput(stream, ::isatty(::fileno(stream)) == 1) {}
+
+void StatusOutput::Line(const QString& text) {
+    EndProgress();
+    std::fprintf(stream_, "%s\n", text.toUtf8().constData());
+    std::fflush(stream_);
+}
+
+// On a terminal the line goes back to its start and clears what was there; elsewhere each
+// progress line is a line of its own.
+void StatusOutput::Progress(const QString& text) {
+    if (terminal_) {
+        std::fprintf(stream_, "\r%s\x1b[K", text.toUtf8().constData());
+        progressShown_ = true;
+    } else {
+        std::fprintf(stream_, "%s\n", text.toUtf8().constData());
+    }
+    std::fflush(stream_);
+}
+
+void StatusOutput::EndProgress() {
+    if (!progressShown_) return;
+    std::fputs("\n", stream_);
+    progressShown_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,159 @@
+// The program's arguments: the modes, every setting of a record without a window, and the
+// message that names a bad option or value.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/command_line.h"
+#include "app/program_windows.h"
+#include "support/case_name.h"
+
+namespace {
+
+using app::CommandLine;
+using app::ParseCommandLine;
+
+QStringList Words(std::initializer_list<const char*> words) {
+    QStringList list;
+    for (const char* word : words)
+        list << QString::fromUtf8(word);
+    return list;
+}
+
+TEST(CommandLineTest, ChoosesTheModeByTheFirstArgument) {
+    EXPECT_EQ(ParseCommandLine({}).mode, CommandLine::Mode::Window);
+    EXPECT_EQ(ParseCommandLine(Words({"-platform", "xcb"})).mode, CommandLine::Mode::Window);
+    EXPECT_EQ(ParseCommandLine(Words({"--help"})).mode, CommandLine::Mode::Help);
+    EXPECT_EQ(ParseCommandLine(Words({"--headless", "--help"})).mode, CommandLine::Mode::Help);
+    EXPECT_EQ(ParseCommandLine(Words({"--version"})).mode, CommandLine::Mode::Version);
+    const CommandLine csv = ParseCommandLine(Words({"--to-csv", "in.dat", "out.csv"}));
+    EXPECT_EQ(csv.mode, CommandLine::Mode::ToCsv);
+    EXPECT_EQ(csv.csv.in, QStringLiteral("in.dat"));
+    EXPECT_EQ(csv.csv.out, QStringLiteral("out.csv"));
+}
+
+TEST(CommandLineTest, TakesEverySettingInBothForms) {
+    const CommandLine command = ParseCommandLine(
+        Words({"--headless", "--port",      "pts/3",  "--out=rec.dat", "--baud",
+               "9600",       "--byte-size", "8",      "--parity=1",    "--stop-bits",
+               "1",          "--query",     "READ?",  "--terminator",  "Return",
+               "--range",    "200",         "--span", "24h",           "--overwrite",
+               "off",        "--notes",     "試料 A"}));
+    ASSERT_EQ(command.mode, CommandLine::Mode::Headless);
+    const app::HeadlessSettings& s = command.headless;
+    EXPECT_EQ(s.port, QStringLiteral("pts/3"));
+    EXPECT_EQ(s.out, QStringLiteral("rec.dat"));
+    EXPECT_EQ(s.baudRate, QStringLiteral("9600"));
+    EXPECT_EQ(s.byteSize, QStringLiteral("8"));
+    EXPECT_EQ(s.parity, QStringLiteral("1"));
+    EXPECT_EQ(s.stopBits, QStringLiteral("1"));
+    EXPECT_EQ(s.query, QStringLiteral("READ?"));
+    EXPECT_EQ(s.terminator, QStringLiteral("Return"));
+    EXPECT_EQ(s.range, QStringLiteral("200"));
+    EXPECT_EQ(s.spanRow, 4);
+    EXPECT_EQ(s.overwrite, false);
+    EXPECT_EQ(s.notes, QStringLiteral("試料 A"));
+
+    const app::HeadlessSettings bare =
+        ParseCommandLine(Words({"--headless", "--port", "p", "--out", "o"})).headless;
+    EXPECT_FALSE(bare.baudRate || bare.byteSize || bare.parity || bare.stopBits || bare.query ||
+                 bare.terminator || bare.range || bare.spanRow || bare.overwrite || bare.notes);
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<const char*> words;
+    const char* message;
+};
+
+class CommandLineErrors : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(CommandLineErrors, NameTheOptionOrValue) {
+    QStringList words;
+    for (const char* word : GetParam().words)
+        words << QString::fromUtf8(word);
+    try {
+        ParseCommandLine(words);
+        ADD_FAILURE() << "accepted";
+    } catch (const app::UsageError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineErrors,
+    testing::Values(
+        BadArguments{"NoPort", {"--headless", "--out", "o"}, "--port を指定してください"},
+        BadArguments{"NoOut", {"--headless", "--port", "p"}, "--out を指定してください"},
+        BadArguments{"Unknown",
+                     {"--headless", "--port", "p", "--out", "o", "--speed", "1"},
+                     "不明な引数です: --speed"},
+        BadArguments{"NoValue", {"--headless", "--port", "p", "--out"}, "--out の値がありません"},
+        BadArguments{"Baud",
+                     {"--headless", "--port", "p", "--out", "o", "--baud", "fast"},
+                     "--baud の値 'fast' は使えません: 整数を指定してください"},
+        BadArguments{"StopBits",
+                     {"--headless", "--port", "p", "--out", "o", "--stop-bits=1.5"},
+                     "--stop-bits の値 '1.5' は使えません: 整数を指定してください"},
+        BadArguments{"Span",
+                     {"--headless", "--port", "p", "--out", "o", "--span", "3h"},
+                     "--span の値 '3h' は使えません: 30m, 1h, 2h, 10h, 24h のどれかを指定して"
+                     "ください"},
+        BadArguments{"Terminator",
+                     {"--headless", "--port", "p", "--out", "o", "--terminator", "CR"},
+                     "--terminator の値 'CR' は使えません: Return, NewLine, None のどれかを指定"
+                     "してください"},
+        BadArguments{"Overwrite",
+                     {"--headless", "--port", "p", "--out", "o", "--overwrite", "yes"},
+                     "--overwrite の値 'yes' は使えません: on, off のどれかを指定してください"},
+        BadArguments{"RangeText",
+                     {"--headless", "--port", "p", "--out", "o", "--range", "ten"},
+                     "--range の値 'ten' は使えません: 0 でない数値 (mV) を指定してください"},
+        BadArguments{"RangeZero",
+                     {"--headless", "--port", "p", "--out", "o", "--range", "0"},
+                     "--range の値 '0' は使えません: 0 でない数値 (mV) を指定してください"},
+        BadArguments{"LongQuery",
+                     {"--headless", "--port", "p", "--out", "o", "--query",
+                      "0123456789012345678901234567890123456789012345678901234567890123456789"
+                      "0123456789012345678901234567"},
+                     "--query の値 "
+                     "'0123456789012345678901234567890123456789012345678901234567890123456789"
+                     "0123456789012345678901234567' は使えません: 97 バイトまでにしてください"},
+        BadArguments{"CsvOneFile",
+                     {"--to-csv", "in.dat"},
+                     "--to-csv にはデータファイルと CSV ファイルの 2 つを指定してください"},
+        BadArguments{"HeadlessNotFirst",
+                     {"-style", "fusion", "--headless"},
+                     "--headless と --to-csv は最初の引数にしてください"}),
+    testing_support::CaseName());
+
+// A setting left out keeps the field's first text, which the usage tells as its default.
+TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
+    app::ProgramWindows windows;
+    const TForm2& form2 = windows.form2;
+    const TForm1& form1 = windows.form1;
+    const QString help = app::HelpText();
+    for (const auto& [option, text] : {std::pair{"--baud N", form2.BaudRate->currentText()},
+                                       std::pair{"--byte-size N", form2.ByteSize->text()},
+                                       std::pair{"--parity N", form2.Parity->currentText()},
+                                       std::pair{"--stop-bits N", form2.StopBits->currentText()},
+                                       std::pair{"--query TEXT", form2.Send_Mess->text()},
+                                       std::pair{"--range MV", form1.Range->text()}}) {
+        const qsizetype line = help.indexOf(QString::fromLatin1(option));
+        ASSERT_GE(line, 0) << option;
+        EXPECT_EQ(help.mid(line, help.indexOf(QLatin1Char('\n'), line) - line)
+                      .endsWith(QStringLiteral("(%1)").arg(text)),
+                  true)
+            << option << " " << text.toStdString();
+    }
+    EXPECT_TRUE(help.contains(QStringLiteral("(%1)").arg(form2.LastCh->currentText())));
+    EXPECT_EQ(form1.TimeScaleIndex(), 1) << "1h";
+    EXPECT_TRUE(form1.OverWrite->isChecked()) << "on";
+    EXPECT_EQ(form1.Memo1->toPlainText(), QStringLiteral("X axsis:10^-3 sec.\nSample&Condition\n"));
+}
+
+}  // namespace

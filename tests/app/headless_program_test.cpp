@@ -1,0 +1,167 @@
+// The program run from the command line: its exit statuses and messages, a record without a
+// window ended by a signal, and the crash journal of one that is killed.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fstream>
+#include <iterator>
+
+#include "core/journal_folder.h"
+#include "core/record_format.h"
+#include "core/text_conversion.h"
+#include "support/case_name.h"
+#include "support/meter_sim_process.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment Environment(const QTemporaryDir& state) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    return environment;
+}
+
+void Start(QProcess& program, const QStringList& arguments, const QTemporaryDir& state) {
+    program.setProcessEnvironment(Environment(state));
+    program.start(QStringLiteral(RECORDER_PROGRAM_PATH), arguments);
+    ASSERT_TRUE(program.waitForStarted());
+}
+
+Outcome RunToEnd(const QStringList& arguments) {
+    QTemporaryDir state;
+    QProcess program;
+    Start(program, arguments, state);
+    EXPECT_TRUE(program.waitForFinished(20'000));
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+std::string FileBytes(const QString& path) {
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct ExitCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    const char* told;  // in the standard error, or the standard output for a status of 0
+};
+
+class ExitStatusTest : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitStatusTest, TellsWhatWentWrongAndExitsWithItsStatus) {
+    const Outcome run = RunToEnd(GetParam().arguments);
+    EXPECT_EQ(run.status, GetParam().status) << run.err.toStdString();
+    const QString& told = GetParam().status == 0 ? run.out : run.err;
+    EXPECT_TRUE(told.contains(QString::fromUtf8(GetParam().told))) << told.toStdString();
+}
+
+const QString kNoFile = QStringLiteral("/nonexistent/record.dat");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitStatusTest,
+    testing::Values(
+        ExitCase{"Help", {"--help"}, 0, "--terminator Return|NewLine|None"},
+        ExitCase{"Version", {"--version"}, 0, "recorder 1.0.0\n"},
+        ExitCase{"BadValue",
+                 {"--headless", "--port", "p", "--out", "o", "--span", "1d"},
+                 2,
+                 "recorder: --span の値 '1d' は使えません"},
+        ExitCase{"UnknownOption", {"--headless", "--prot", "p"}, 2, "不明な引数です: --prot"},
+        ExitCase{"MissingOut", {"--headless", "--port", "p"}, 2, "--out を指定してください"},
+        ExitCase{"PortNotThere",
+                 {"--headless", "--port", "/nonexistent/tty", "--out", kNoFile},
+                 1,
+                 "ポート「/nonexistent/tty」を開けません (In CreateFile)"},
+        ExitCase{"CsvOfNoFile",
+                 {"--to-csv", kNoFile, "/tmp/never.csv"},
+                 1,
+                 "ﾌｧｲﾙ /nonexistent/record.dat は開けません."},
+        ExitCase{"CsvArguments", {"--to-csv", "in.dat"}, 2, "の 2 つを指定してください"}),
+    testing_support::CaseName());
+
+// The sample lines of a log's text, up to the last one whole.
+std::vector<std::int32_t> SampleTicks(const std::string& text) {
+    std::vector<std::int32_t> ticks;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        if (const auto sample = core::ReadSampleLine(text.substr(start, end - start)))
+            ticks.push_back(sample->milliseconds);
+    }
+    return ticks;
+}
+
+class HeadlessProgramTest : public testing::Test {
+protected:
+    void StartRecording() {
+        ASSERT_FALSE(meter.PortName().empty());
+        Start(program,
+              {QStringLiteral("--headless"), QStringLiteral("--port"),
+               QString::fromStdString(meter.PortName()), QStringLiteral("--out"), out,
+               QStringLiteral("--byte-size"), QStringLiteral("8"), QStringLiteral("--span"),
+               QStringLiteral("30m")},
+              state);
+        clock.start();
+    }
+
+    testing_support::MeterSimProcess meter{{"--wave", "constant:12.34"}};
+    QTemporaryDir state;
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("record.dat"));
+    QProcess program;
+    QElapsedTimer clock;
+};
+
+TEST_F(HeadlessProgramTest, ASignalStopsTheRecordAsTheButtonWouldAndSavesIt) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        StartRecording();
+        QThread::msleep(3000);
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(10'000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const std::string saved = FileBytes(out);
+        EXPECT_TRUE(saved.starts_with("X axsis:10^-3 sec.\r\nSample&Condition\r\n\nX_Axsis_Full"))
+            << saved;
+        EXPECT_NE(saved.find("\nDMM_Y_Axsis_Range:10mV\n\n@\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(", 012.34\r\n"), std::string::npos) << saved;
+        EXPECT_TRUE(saved.ends_with(", 012.34\r\n$\r\n")) << saved;
+        EXPECT_GE(SampleTicks(saved).size(), 4u) << saved;
+        EXPECT_TRUE(
+            core::LeftJournal::FindIn(state.filePath(QStringLiteral("record")).toStdString())
+                .empty())
+            << "a saved record leaves no journal";
+        QFile::remove(out);
+    }
+}
+
+// The journal is synced every second, and the record's first sample comes a tick after the
+// program started: the last sample in the journal is at most a second and two ticks older than
+// the time the program ran.
+TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
+    StartRecording();
+    QThread::msleep(4000);
+    const qint64 ran = clock.elapsed();
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(10'000));
+    const std::vector<core::LeftJournal> left =
+        core::LeftJournal::FindIn(state.filePath(QStringLiteral("record")).toStdString());
+    ASSERT_EQ(left.size(), 1u);
+    const std::vector<std::int32_t> ticks = SampleTicks(left[0].Read());
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_GE(ticks.back(), ran - 1000 - 2 * 500 - 500) << "ran " << ran << " ms";
+}
+
+}  // namespace

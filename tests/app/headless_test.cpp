@@ -1,0 +1,149 @@
+// A record without a window is the window's own record: the same settings, meter replies and
+// tick counts give the same log, byte for byte, whether typed and pressed by hand or given as
+// options.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/command_line.h"
+#include "app/headless_recording.h"
+#include "app/recorder.h"
+#include "app/set_rs.h"
+#include "app/status_output.h"
+#include "core/tick_clock.h"
+#include "support/meter_sim_process.h"
+#include "support/port_setup.h"
+
+namespace {
+
+class SilentBeeper : public app::Beeper {
+public:
+    void Beep() override {}
+};
+
+// One program's windows on a settable tick count and a fixed time of day, with a meter of its
+// own that answers every query at once from the same wave.
+struct Bench {
+    Bench() {
+        form1.Timer1->stop();
+        form1.CurrentTime = [] { return QTime(23, 59, 58); };
+    }
+
+    // One tick after ms more, then time for the meter's answer to arrive.
+    void TickAfter(std::uint32_t ms) {
+        clock.Advance(ms);
+        form1.Timer1Timer();
+        QTest::qWait(40);
+    }
+
+    // Samples at every tick; one long step takes the record past its span's end.
+    void RunScript() {
+        for (int i = 0; i < 8; ++i)
+            TickAfter(500);
+        TickAfter(1'799'000);
+        TickAfter(1'500);
+        TickAfter(500);
+    }
+
+    testing_support::MeterSimProcess meter{{"--wave", "ramp:0:3:0.25", "--baud", "0"}};
+    core::ManualTickClock clock{1'000'000};
+    SilentBeeper beeper;
+    TForm2 form2;
+    TForm1 form1{form2, clock, beeper};
+};
+
+std::string FileBytes(const QString& path) {
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
+    Bench window;
+    ASSERT_FALSE(window.meter.PortName().empty());
+    testing_support::PointAt(window.form2, window.meter.PortName());
+    window.form1.Range->setText(QStringLiteral("5"));
+    window.form1.findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->click();
+    window.form1.OverWrite->click();
+    window.form1.Memo1->setPlainText(QStringLiteral("試料 A\n20 ℃"));
+    window.TickAfter(500);
+    window.form1.StartRecord->click();
+    window.RunScript();
+
+    Bench headless;
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("record.dat"));
+    const app::CommandLine command = app::ParseCommandLine(
+        {QStringLiteral("--headless"), QStringLiteral("--port"),
+         QString::fromStdString(headless.meter.PortName()), QStringLiteral("--out"), out,
+         QStringLiteral("--byte-size"), QStringLiteral("8"), QStringLiteral("--range"),
+         QStringLiteral("5"), QStringLiteral("--span"), QStringLiteral("30m"),
+         QStringLiteral("--overwrite"), QStringLiteral("off"), QStringLiteral("--notes"),
+         QStringLiteral("試料 A\n20 ℃")});
+    std::FILE* told = std::tmpfile();
+    app::StatusOutput status(told, false);
+    app::HeadlessRecording recording(headless.form1, headless.form2, command.headless, status);
+    recording.ApplySettings();
+    ASSERT_EQ(recording.PortTrouble(), std::nullopt);
+    headless.clock.Advance(500);
+    recording.Start();
+    QTest::qWait(40);
+    headless.RunScript();
+    EXPECT_EQ(recording.Finish(), 0);
+    std::fclose(told);
+
+    const std::string& expected = window.form1.DataStock.Text();
+    EXPECT_NE(expected.find("\n23:59:58\nDMM_Y_Axsis_Range:5mV\n\n@\r\n500,\r\n1000, 000.00\r\n"),
+              std::string::npos)
+        << expected;
+    EXPECT_TRUE(expected.ends_with("\r\n4000, 001.50\r\n1803000, 001.75\r\n\n$\n\r\n"))
+        << "ended by the span, not by a press: " << expected;
+    EXPECT_EQ(FileBytes(out), expected);
+    EXPECT_FALSE(headless.form1.DataStock.Modified());
+}
+
+TEST(HeadlessTest, APortThatCannotBeOpenedIsToldAndNothingIsRecorded) {
+    Bench bench;
+    QTemporaryDir folder;
+    app::HeadlessSettings settings;
+    settings.port = folder.filePath(QStringLiteral("no-such-port"));
+    settings.out = folder.filePath(QStringLiteral("record.dat"));
+    std::FILE* told = std::tmpfile();
+    app::StatusOutput status(told, false);
+    app::HeadlessRecording recording(bench.form1, bench.form2, settings, status);
+    recording.ApplySettings();
+    const std::optional<QString> trouble = recording.PortTrouble();
+    ASSERT_TRUE(trouble.has_value());
+    EXPECT_EQ(*trouble,
+              QStringLiteral("ポート「%1」を開けません (In CreateFile)").arg(settings.port));
+    EXPECT_EQ(bench.form1.DataStock.Count(), 0);
+    std::fclose(told);
+}
+
+TEST(StatusOutputTest, RewritesTheProgressLineOnlyOnATerminal) {
+    for (const bool terminal : {false, true}) {
+        std::FILE* stream = std::tmpfile();
+        app::StatusOutput status(stream, terminal);
+        status.Progress(QStringLiteral("経過 0:0:10"));
+        status.Progress(QStringLiteral("経過 0:0:20"));
+        status.Line(QStringLiteral("ポート「p」の回線が切れました"));
+        std::rewind(stream);
+        std::string told(256, '\0');
+        told.resize(std::fread(told.data(), 1, told.size(), stream));
+        std::fclose(stream);
+        EXPECT_EQ(told,
+                  terminal
+                      ? "\r経過 0:0:10\x1b[K\r経過 0:0:20\x1b[K\nポート「p」の回線が切れました\n"
+                      : "経過 0:0:10\n経過 0:0:20\nポート「p」の回線が切れました\n");
+    }
+}
+
+}  // namespace
