@@ -21,7 +21,13 @@ QString ChooseFile(app::DataFileDialog& dialog, const std::function<bool(QDialog
 }
 
 // Shown as "CSV (*.csv)", like the other types, which carry their pattern in their label.
-const QString kCsvType = QStringLiteral("CSV (*.csv) (*.csv)");
+const QString kCsvLabel = QStringLiteral("CSV (*.csv)");
+const QString kCsvType = kCsvLabel + QStringLiteral(" (*.csv)");
+
+// The dialog tells its type by the label it shows or by the whole type.
+bool IsCsvType(const QString& type) {
+    return type.startsWith(kCsvLabel);
+}
 
 }  // namespace
 
@@ -34,8 +40,8 @@ app::DataFileDialog& TForm1::SaveDialog1() {
         // A name typed without extension takes the one of the type chosen.
         QObject::connect(saveDialog_, &QFileDialog::filterSelected, saveDialog_,
                          [dialog = saveDialog_](const QString& type) {
-                             dialog->setDefaultSuffix(type == kCsvType ? QStringLiteral("csv")
-                                                                       : QStringLiteral("dat"));
+                             dialog->setDefaultSuffix(IsCsvType(type) ? QStringLiteral("csv")
+                                                                      : QStringLiteral("dat"));
                          });
     }
     return *saveDialog_;
@@ -59,7 +65,7 @@ void TForm1::LogSample(const std::string& ticks, const std::string& reading) {
 void TForm1::SaveDataClick() {
     const QString path = ChooseFile(SaveDialog1(), ExecDialog);
     if (path.isEmpty()) return;
-    if (SaveDialog1().selectedNameFilter() == kCsvType) {
+    if (IsCsvType(SaveDialog1().selectedNameFilter())) {
         core::ExportCsv(DataStock, path.toStdString(), app::DecimalSeparator());
         return;
     }

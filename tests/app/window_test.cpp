@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +18,12 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <iterator>
 
 #include "app/chart_display.h"
 #include "app/print_window.h"
 #include "core/error.h"
+#include "core/record_format.h"
 #include "recorder_fixture.h"
 #include "support/expect_error.h"
 
@@ -333,8 +336,10 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
     QFileDialog& open = form1->OpenDialog1();
     EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    ASSERT_EQ(save.nameFilters().size(), 4);
+    EXPECT_EQ(save.nameFilters()[3], QStringLiteral("CSV (*.csv) (*.csv)"));
+    ASSERT_EQ(open.nameFilters().size(), 3);
     for (QFileDialog* dialog : {&save, &open}) {
-        ASSERT_EQ(dialog->nameFilters().size(), 3);
         EXPECT_TRUE(dialog->nameFilters()[0].startsWith(QStringLiteral("テキストデータ(*.dat)")));
         EXPECT_TRUE(dialog->nameFilters()[1].startsWith(QStringLiteral("テキスト(*.txt)")));
         EXPECT_TRUE(dialog->nameFilters()[2].startsWith(QStringLiteral("すべて(*.*)")));
@@ -363,6 +368,28 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
     form1->SaveDataClick();
     EXPECT_EQ(offered, QStringList{path});
     EXPECT_TRUE(type.startsWith(QStringLiteral("テキスト(*.txt)")));
+}
+
+// The CSV type writes the log as CSV, with the extension of the type, and leaves the log as
+// unsaved as it was.
+TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
+    form1->DataStock.Add(core::RecordHeader({"notes", "1800", "10:00:00", "10"}, true));
+    form1->DataStock.Add("500, 005.00");
+    form1->ExecDialog = [&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        files.selectNameFilter(files.nameFilters()[3]);
+        emit files.filterSelected(files.nameFilters()[3]);
+        files.selectFile(TempPath(QStringLiteral("export")));
+        return true;
+    };
+    form1->SaveDataClick();
+    std::ifstream file(TempPath(QStringLiteral("export.csv")).toStdString(), std::ios::binary);
+    const std::string csv{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(csv,
+              "record,start,elapsed_s,time_of_day,reading,percent\r\n"
+              "1,10:00:00,0.500,10:00:00.500, 005.00,50\r\n");
+    EXPECT_TRUE(form1->DataStock.Modified());
+    EXPECT_FALSE(QFileInfo::exists(TempPath(QStringLiteral("export.dat"))));
 }
 
 TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
