@@ -15,7 +15,8 @@ run_packages=(
 )
 
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
-# caption-width table over the candidate fonts and the desktop entry's validators.
+# caption-width table over the candidate fonts, the desktop entry's validators, and Python's
+# csv module reading an exported CSV back.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
@@ -23,6 +24,7 @@ test_packages=(
   fonts-vlgothic fonts-umeplus fonts-takao-gothic
   dos2unix gnuplot-nox
   desktop-file-utils appstream
+  python3
 )
 
 packages=("${run_packages[@]}")
