@@ -28,7 +28,8 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
     try {
         Program program;
         StatusOutput status(stderr);
-        HeadlessRecording recording(program.windows.form1, program.windows.form2, settings, status);
+        HeadlessRecording recording(program.windows.form1, program.windows.Form2(), settings,
+                                    status);
         recording.ApplySettings();
         if (const auto trouble = recording.PortTrouble()) {
             status.Line(*trouble);

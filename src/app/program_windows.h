@@ -1,10 +1,14 @@
 #pragma once
-// The program's two windows as its entry makes them: the settings dialog, hidden, and the
-// main window, centred, on the system's tick count and beep. Closing the main window ends the
-// program, whether the dialog is shown or not. The error report stays above the main window.
+// The program's two windows as its entry makes them: the main window, centred, on the system's
+// tick count and beep, and the settings dialog, built hidden when it is first asked for: until
+// then the line to the meter keeps its settings. Closing the main window ends the program,
+// whether the dialog is shown or not. The error report stays above the main window.
 
+#include <memory>
 #include "app/beeper.h"
+
 #include "app/error_report.h"
+#include "app/meter_line.h"
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
@@ -12,17 +16,30 @@
 
 namespace app {
 
-struct ProgramWindows {
+class ProgramWindows {
+public:
     ProgramWindows() {
-        form2.setAttribute(Qt::WA_QuitOnClose, false);
         CentreOnScreen(&form1);
         ErrorReport::Instance().SetOwner(&form1);
     }
 
+    TForm2& Form2() {
+        if (!form2_) {
+            form2_ = std::make_unique<TForm2>(line);
+            form2_->setAttribute(Qt::WA_QuitOnClose, false);
+        }
+        return *form2_;
+    }
+
     core::SystemTickClock clock;
     SystemBeeper beeper;
-    TForm2 form2;
-    TForm1 form1{form2, clock, beeper};
+    MeterLine line;
+
+private:
+    std::unique_ptr<TForm2> form2_;  // goes after the main window, before the line
+
+public:
+    TForm1 form1{line, [this]() -> TForm2& { return Form2(); }, clock, beeper};
 };
 
 }  // namespace app

@@ -5,7 +5,8 @@
 // serial::MeterLink the settings dialog TForm2 feeds) to send the query and read the reply,
 // turns the reply into a percent (core/reading), draws the segment on the chart surface
 // (core/canvas, shown by ChartDisplay) and appends the sample line to the record log
-// (core/record_log). A start or resume opens the port with the dialog's settings. The record
+// (core/record_log). A start or resume opens the port with the dialog's settings, which the
+// line keeps whether the dialog has been built or not. The record
 // button, the new-screen button, the overwrite box and the time span group move the recorder
 // between idle, recording and paused. Every handler runs through app::RunGuarded, so an error it
 // raises ends it and reaches the error report.
@@ -47,12 +48,17 @@ class MeterLink;
 namespace app {
 class ChartDisplay;
 class DataFileDialog;
+class MeterLine;
 }  // namespace app
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
+    // On the line to the meter of the settings window given.
     TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
+    // On the program's line, with the settings window it shows built when it is first asked for.
+    TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow, core::TickClock& clock,
+           app::Beeper& beeper, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Shown fields and controls, each named as its widget's object name.
@@ -189,7 +195,8 @@ private:
     bool ConfirmDiscardUnsaved();
     void ReportCutLoad(const std::string& path) const;
 
-    TForm2& form2_;
+    app::MeterLine& line_;
+    std::function<TForm2&()> settingsWindow_;
     serial::MeterLink& link_;
     core::TickClock& clock_;
     app::Beeper& beeper_;

@@ -46,7 +46,17 @@ QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
 }  // namespace
 
 TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
-    : QWidget(parent), form2_(form2), link_(form2.Link()), clock_(clock), beeper_(beeper) {
+    : TForm1(
+          form2.Line(), [&form2]() -> TForm2& { return form2; }, clock, beeper, parent) {}
+
+TForm1::TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow,
+               core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
+    : QWidget(parent),
+      line_(line),
+      settingsWindow_(std::move(settingsWindow)),
+      link_(line.Link()),
+      clock_(clock),
+      beeper_(beeper) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     AskDiscardUnsaved = [this] {
         return QMessageBox::warning(this, QStringLiteral("record"),
@@ -189,9 +199,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::SetRsClick() {
-    form2_.show();
-    form2_.raise();
-    form2_.activateWindow();
+    TForm2& form2 = settingsWindow_();
+    form2.show();
+    form2.raise();
+    form2.activateWindow();
     QCoreApplication::processEvents();
 }
 

@@ -6,8 +6,8 @@
 #include <QTime>
 
 #include "app/decimal_separator.h"
+#include "app/meter_line.h"
 #include "app/recorder.h"
-#include "app/set_rs.h"
 #include "app/time_of_day.h"
 #include "core/reading.h"
 #include "core/record_format.h"
@@ -90,7 +90,7 @@ float TForm1::QueryMeter() {
 // The open takes the settings window's fields; trouble with the open of a start or resume is
 // reported once, here.
 void TForm1::OpenPort() {
-    form2_.OpenComm();
+    line_.Open();
     portWatch_.AfterOpen();
 }
 

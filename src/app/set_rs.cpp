@@ -12,14 +12,11 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <array>
-#include <cstdint>
-#include <string_view>
 
 #include "app/close_glyph.h"
 #include "app/error_report.h"
 #include "app/placement.h"
 #include "app/window_font.h"
-#include "core/text_conversion.h"
 
 namespace {
 
@@ -39,64 +36,61 @@ QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, 
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
     combo->setCurrentIndex(combo->findText(text));
+    if (combo->currentText() != text) combo->setEditText(text);
     return combo;
-}
-
-// The integer of a port setting; a text that is not one raises the conversion error.
-std::int32_t SettingOf(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return core::StrToInt(std::string_view(bytes.constData(), bytes.size()));
-}
-
-std::uint8_t LowByte(std::int32_t value) {
-    return static_cast<std::uint8_t>(value);
-}
-
-QByteArray TerminatorOf(const QString& lastCh) {
-    if (lastCh == QLatin1String("Return")) return QByteArrayLiteral("\r");
-    if (lastCh == QLatin1String("NewLine")) return QByteArrayLiteral("\n");
-    return {};
 }
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TForm2::TForm2(QWidget* parent) : TForm2(std::make_unique<app::MeterLine>(), nullptr, parent) {}
+
+TForm2::TForm2(app::MeterLine& line, QWidget* parent) : TForm2(nullptr, &line, parent) {}
+
+TForm2::TForm2(std::unique_ptr<app::MeterLine> ownLine, app::MeterLine* line, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ownLine_(std::move(ownLine)),
+      line_(line != nullptr ? *line : *ownLine_) {
     setWindowTitle(QStringLiteral("Set & Test RS232C (Korvane Lab.) "));
     setFixedSize(532, 348);
     setFont(app::WindowFont());
     BuildLayout();
     SetTabOrder();
     BindHandlers();
-    FeedQuery();
+    FollowLink();
+}
+
+TForm2::~TForm2() {
+    Link().SetObserver(nullptr);
 }
 
 void TForm2::BuildLayout() {
     Panel1 = Place(new QFrame(this), "Panel1", {-4, 0, 537, 349});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     QWidget* p = Panel1;
+    const app::PortSettings& settings = line_.Settings();
     L_Port = AddLabel(p, "L_Port", "Port", {16, 24, 21, 12});
     app::NarrowFont(L_Port, 95);
-    PortName = AddEdit(p, "PortName", "COM1", {88, 24, 57, 20});
+    PortName = AddEdit(p, "PortName", settings.portName, {88, 24, 57, 20});
     L_BaudRate = AddLabel(p, "L_BaudRate", "BaudRate", {16, 48, 50, 12});
-    BaudRate = AddCombo(p, "BaudRate", {"28800", "19200", "9800", "2400", "1200"}, "1200",
-                        {88, 48, 57, 20});
+    BaudRate = AddCombo(p, "BaudRate", {"28800", "19200", "9800", "2400", "1200"},
+                        settings.baudRate, {88, 48, 57, 20});
     app::NarrowFont(BaudRate, 95);
     L_ByteSize = AddLabel(p, "L_ByteSize", "ByteSize", {16, 72, 45, 12});
-    ByteSize = AddEdit(p, "ByteSize", "7", {120, 72, 25, 20});
+    ByteSize = AddEdit(p, "ByteSize", settings.byteSize, {120, 72, 25, 20});
     L_Parity = AddLabel(p, "L_Parity", "Parity", {16, 96, 30, 12});
-    Parity = AddCombo(p, "Parity", {"0", "1", "2"}, "0", {112, 96, 33, 20});
+    Parity = AddCombo(p, "Parity", {"0", "1", "2"}, settings.parity, {112, 96, 33, 20});
     app::NarrowFont(Parity, 80);
     L_StopBits = AddLabel(p, "L_StopBits", "StopBits", {16, 120, 44, 12});
-    StopBits = AddCombo(p, "StopBits", {"0", "2", "1"}, "2", {112, 120, 33, 20});
+    StopBits = AddCombo(p, "StopBits", {"0", "2", "1"}, settings.stopBits, {112, 120, 33, 20});
     app::NarrowFont(StopBits, 80);
     L_TermChar = AddLabel(p, "L_TermChar", "末尾文字", {16, 224, 48, 12});
-    LastCh = AddCombo(p, "LastCh", {"Return", "NewLine", "None"}, "None", {80, 216, 65, 20});
+    LastCh = AddCombo(p, "LastCh", {"Return", "NewLine", "None"}, settings.terminator,
+                      {80, 216, 65, 20});
     app::NarrowFont(LastCh, 85);
     L_Error = AddLabel(p, "L_Error", "エラーメッセージ", {232, 24, 85, 12});
     ERROR_MESS = AddEdit(p, "ERROR_MESS", "ERROR_MESS", {336, 24, 153, 20});
     L_SEND = AddLabel(p, "L_SEND", "送信メッセージ", {232, 56, 76, 12});
-    Send_Mess = AddEdit(p, "Send_Mess", "D", {336, 56, 153, 20});
+    Send_Mess = AddEdit(p, "Send_Mess", settings.query, {336, 56, 153, 20});
     L_RECEIVE = AddLabel(p, "L_RECEIVE", "受信メッセージ", {232, 88, 76, 12});
     Recieve_Mess = AddEdit(p, "Recieve_Mess", "0", {336, 88, 153, 20});
     Open = AddButton(p, "Open", "Open", {440, 120, 75, 25});
@@ -137,13 +131,26 @@ void TForm2::BindHandlers() {
     connect(Read, &QPushButton::clicked, this, &TForm2::ReadClick);
     connect(Close, &QPushButton::clicked, this, &TForm2::CloseClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    connect(Send_Mess, &QLineEdit::textChanged, this, &TForm2::FeedQuery);
-    connect(LastCh, &QComboBox::currentTextChanged, this, &TForm2::FeedQuery);
+    app::MeterLine& line = line_;
+    const auto feed = [&line](auto* field, auto signal,
+                              void (app::MeterLine::*set)(const QString&)) {
+        QObject::connect(field, signal, field,
+                         [&line, set](const QString& text) { (line.*set)(text); });
+    };
+    feed(PortName, &QLineEdit::textChanged, &app::MeterLine::SetPortName);
+    feed(BaudRate, &QComboBox::currentTextChanged, &app::MeterLine::SetBaudRate);
+    feed(ByteSize, &QLineEdit::textChanged, &app::MeterLine::SetByteSize);
+    feed(Parity, &QComboBox::currentTextChanged, &app::MeterLine::SetParity);
+    feed(StopBits, &QComboBox::currentTextChanged, &app::MeterLine::SetStopBits);
+    feed(Send_Mess, &QLineEdit::textChanged, &app::MeterLine::SetQuery);
+    feed(LastCh, &QComboBox::currentTextChanged, &app::MeterLine::SetTerminator);
 }
 
-// The query as the next send writes it, whichever of its two fields changed.
-void TForm2::FeedQuery() {
-    link_.SetQuery({Send_Mess->text().toUtf8(), TerminatorOf(LastCh->currentText())});
+// Shows what the link told before the dialog was built, then all it tells.
+void TForm2::FollowLink() {
+    if (const auto& step = Link().LastStepMessage()) StepMessage(*step);
+    if (const auto& received = Link().LastReceived()) Received(*received);
+    Link().SetObserver(this);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -168,32 +175,20 @@ void TForm2::CloseClick() {
     app::RunGuarded([this] { CloseComm(); });
 }
 
-// The settings are read after the device opened: one that is not a number leaves the device
-// open with the settings it had.
 void TForm2::OpenComm() {
-    link_.OpenDevice(PortName->text());
-    link_.Configure(FieldSettings());
-}
-
-serial::CommState TForm2::FieldSettings() const {
-    serial::CommState state;
-    state.baudRate = static_cast<std::uint32_t>(SettingOf(BaudRate->currentText()));
-    state.byteSize = LowByte(SettingOf(ByteSize->text()));
-    state.parity = LowByte(SettingOf(Parity->currentText()));
-    state.stopBits = LowByte(SettingOf(StopBits->currentText()));
-    return state;
+    line_.Open();
 }
 
 void TForm2::CloseComm() {
-    link_.Close();
+    Link().Close();
 }
 
 void TForm2::SendCommand() {
-    link_.SendCommand();
+    Link().SendCommand();
 }
 
 void TForm2::ReadReply() {
-    link_.ReadReply();
+    Link().ReadReply();
 }
 
 void TForm2::StepMessage(const QString& message) {

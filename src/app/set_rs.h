@@ -1,18 +1,20 @@
 #pragma once
-// The serial settings dialog: the fields that feed the line to the meter (serial::MeterLink),
-// and the texts that show its state.
+// The serial settings dialog: the fields that feed the line to the meter (app::MeterLine), and
+// the texts that show its state.
 //
-// The port settings are the texts of the fields, read when OpenComm runs; the query and its
-// terminator go to the link as soon as their fields change. Every step message of the link
+// Every field starts with the line's setting and gives it each change as typed; the query and
+// its terminator go to the link as soon as their fields change. Every step message of the link
 // shows in ERROR_MESS and every read in Recieve_Mess as it happens, whether the dialog is
-// shown or hidden. Only a setting that is not a number raises, out of OpenComm, and reaches
-// the error report through the click handler.
+// shown or hidden, and a dialog built later shows the last of each. Only a setting that is not
+// a number raises, out of OpenComm, and reaches the error report through the click handler.
 //
 // Closing the dialog only hides it; its texts last for the run.
 
 #include <QDialog>
+#include <memory>
 #include <string>
 
+#include "app/meter_line.h"
 #include "serial/meter_link.h"
 
 class QComboBox;
@@ -26,7 +28,11 @@ class QShowEvent;
 class TForm2 : public QDialog, private serial::LinkObserver {
     Q_OBJECT
 public:
+    // With a line of its own.
     explicit TForm2(QWidget* parent = nullptr);
+    // Showing and feeding the program's line.
+    explicit TForm2(app::MeterLine& line, QWidget* parent = nullptr);
+    ~TForm2() override;
 
     // Every control lies on the panel; objectName is the name below.
     QFrame* Panel1;
@@ -71,24 +77,26 @@ public:
     // The bytes Recieve_Mess shows, up to the first NUL, exactly as they came.
     std::string ReceivedText() const;
 
-    serial::MeterLink& Link() { return link_; }
-    const serial::MeterLink& Link() const { return link_; }
+    app::MeterLine& Line() { return line_; }
+    serial::MeterLink& Link() { return line_.Link(); }
+    const serial::MeterLink& Link() const { return line_.Link(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TForm2(std::unique_ptr<app::MeterLine> ownLine, app::MeterLine* line, QWidget* parent);
+
     void BuildLayout();
     void SetTabOrder();
     void BindHandlers();
+    void FollowLink();
     void OfferPresentPorts();
-
-    void FeedQuery();
-    serial::CommState FieldSettings() const;
 
     void StepMessage(const QString& message) override;
     void Received(const QByteArray& bytes) override;
 
+    std::unique_ptr<app::MeterLine> ownLine_;
+    app::MeterLine& line_;
     QCompleter* portNames_;
-    serial::MeterLink link_{*this};
 };

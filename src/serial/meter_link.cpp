@@ -37,7 +37,7 @@ void MeterLink::Reopen() {
 
 void MeterLink::ShowOpenStep(const QString& message) {
     if (openFault_.isEmpty()) openFault_ = message;
-    observer_.StepMessage(message);
+    TellStep(message);
 }
 
 void MeterLink::Close() {
@@ -48,12 +48,12 @@ void MeterLink::Close() {
 
 void MeterLink::SendCommand() {
     if (query_.text.size() > kMaxQueryBytes || !port_.Write(query_.text + query_.terminator))
-        observer_.StepMessage(QStringLiteral("In WriteFile"));
+        TellStep(QStringLiteral("In WriteFile"));
 }
 
 void MeterLink::ReadReply() {
     QByteArray received;
-    if (!port_.Read(received, kReceiveBytes)) observer_.StepMessage(QStringLiteral("In ReadFile"));
+    if (!port_.Read(received, kReceiveBytes)) TellStep(QStringLiteral("In ReadFile"));
     Deliver(received);
 }
 
@@ -64,8 +64,7 @@ void MeterLink::ReadNewestReply() {
     const bool backlog = waiting.size() > kReceiveBytes;
     const qsizetype length =
         backlog ? static_cast<qsizetype>(ThroughNewestReply(BytesOf(waiting))) : kReceiveBytes;
-    if (!peeked || !port_.Read(received, length))
-        observer_.StepMessage(QStringLiteral("In ReadFile"));
+    if (!peeked || !port_.Read(received, length)) TellStep(QStringLiteral("In ReadFile"));
     if (backlog) {
         const std::string_view reply = NewestReply(BytesOf(received), kReceiveBytes);
         received = QByteArray(reply.data(), static_cast<qsizetype>(reply.size()));
@@ -74,8 +73,13 @@ void MeterLink::ReadNewestReply() {
 }
 
 void MeterLink::Deliver(const QByteArray& received) {
-    received_ = received;
-    observer_.Received(received);
+    lastReceived_ = received;
+    if (observer_) observer_->Received(received);
+}
+
+void MeterLink::TellStep(const QString& message) {
+    lastStep_ = message;
+    if (observer_) observer_->StepMessage(message);
 }
 
 }  // namespace serial

@@ -1,7 +1,8 @@
 #pragma once
 // The line to the meter: the program's one port, the settings it was opened with, the query
 // it sends, and the step messages. The settings window feeds it and shows what it tells; the
-// recorder's tick samples through it whether the window is shown or hidden.
+// recorder's tick samples through it whether the window is shown, hidden or not built yet.
+// The last step message and the last read stay with the link, for a window built later.
 //
 // A failing step never raises: it tells its step message and the operation goes on. The open
 // tells a message for its first step even when that step worked (an empty one), so the shown
@@ -9,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "serial/comm_port.h"
@@ -38,7 +40,11 @@ public:
     static constexpr qsizetype kMaxQueryBytes = 98;
     static constexpr qsizetype kReceiveBytes = 100;
 
-    explicit MeterLink(LinkObserver& observer) : observer_(observer) {}
+    MeterLink() = default;
+    explicit MeterLink(LinkObserver& observer) : observer_(&observer) {}
+
+    // At most one; nullptr for none.
+    void SetObserver(LinkObserver* observer) { observer_ = observer; }
 
     void SetQuery(const Query& query) { query_ = query; }
 
@@ -65,18 +71,25 @@ public:
     const QString& OpenFault() const { return openFault_; }
 
     // The bytes of the last read, up to the first NUL.
-    std::string ReceivedText() const { return received_.constData(); }
+    std::string ReceivedText() const { return lastReceived_ ? lastReceived_->constData() : ""; }
 
     const CommPort& Port() const { return port_; }
+
+    // What the observer was last told, each until it is first told.
+    const std::optional<QString>& LastStepMessage() const { return lastStep_; }
+    const std::optional<QByteArray>& LastReceived() const { return lastReceived_; }
 
 private:
     void Deliver(const QByteArray& received);
     void ShowOpenStep(const QString& message);
 
-    LinkObserver& observer_;
+    void TellStep(const QString& message);
+
+    LinkObserver* observer_ = nullptr;
+    std::optional<QString> lastStep_;
+    std::optional<QByteArray> lastReceived_;
     CommPort port_;
     Query query_;
-    QByteArray received_;
     QString deviceName_;
     QString openFault_;
 

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A setting left out keeps the field's first text, which the usage tells as its default.
 TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
     app::ProgramWindows windows;
-    const TForm2& form2 = windows.form2;
+    const TForm2& form2 = windows.Form2();
     const TForm1& form1 = windows.form1;
     const QString help = app::HelpText();
     for (const auto& [option, text] : {std::pair{"--baud N", form2.BaudRate->currentText()},

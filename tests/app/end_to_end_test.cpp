@@ -36,7 +36,7 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
     app::ProgramWindows windows;
     TForm1& form1 = windows.form1;
-    TForm2& form2 = windows.form2;
+    TForm2& form2 = windows.Form2();
     QStringList reports;
     app::ErrorReport::Instance().SetPresenter([&](const QString& t) { reports.append(t); });
     testing_support::PointAt(form2, meter.PortName());

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     app::ProgramWindows windows;
     windows.form1.show();
-    windows.form2.show();
+    windows.Form2().show();
     windows.form1.Timer1Timer();  // the time of day in NowTime
     std::puts(qPrintable(QStringLiteral("| control | texts | room | %1 | as shown (stretch) |")
                              .arg(CandidateNames())));
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("---|").repeated(kCandidates.size() + 1)));
     Totals totals;
     PrintRows(&windows.form1, totals);
-    PrintRows(&windows.form2, totals);
+    PrintRows(&windows.Form2(), totals);
     QString misfit = QStringLiteral("| labels: sum of \\|advance − original width\\| | | |");
     QString overflow = QStringLiteral("| controls whose text does not fit | | |");
     for (int i = 0; i < kCandidates.size(); ++i) {

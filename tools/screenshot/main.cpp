@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     if (argc > 2) {
         form1.SetRsClick();
-        windows.form2.grab().save(QString::fromLocal8Bit(argv[2]));
+        windows.Form2().grab().save(QString::fromLocal8Bit(argv[2]));
     }
     if (argc > 3 && !GrabSaveDialog(form1, QString::fromLocal8Bit(argv[3]))) return 1;
     return form1.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

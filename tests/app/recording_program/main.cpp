@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     app::RecorderApplication application(argc, argv);
     app::Program program;
     TForm1& form1 = program.windows.form1;
-    program.windows.form2.PortName->setText(QString::fromLocal8Bit(argv[1]));
-    program.windows.form2.ByteSize->setText(QStringLiteral("8"));
+    program.windows.Form2().PortName->setText(QString::fromLocal8Bit(argv[1]));
+    program.windows.Form2().ByteSize->setText(QStringLiteral("8"));
     program.Start();
     form1.StartRecordClick();
     std::printf("recording\n");

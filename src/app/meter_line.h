@@ -1,0 +1,49 @@
+#pragma once
+// The line to the meter with the settings it is opened with, as the settings window's fields
+// hold them: texts, starting as the fields start. The window, once built, keeps them as typed;
+// until then they are the initial texts. The query goes to the link whenever it changes.
+
+#include <QString>
+
+#include "serial/meter_link.h"
+
+namespace app {
+
+struct PortSettings {
+    QString portName = QStringLiteral("COM1");
+    QString baudRate = QStringLiteral("1200");
+    QString byteSize = QStringLiteral("7");
+    QString parity = QStringLiteral("0");
+    QString stopBits = QStringLiteral("2");
+    QString query = QStringLiteral("D");
+    QString terminator = QStringLiteral("None");  // "Return", "NewLine" or "None"
+};
+
+class MeterLine {
+public:
+    MeterLine() { FeedQuery(); }
+
+    serial::MeterLink& Link() { return link_; }
+    const serial::MeterLink& Link() const { return link_; }
+    const PortSettings& Settings() const { return settings_; }
+
+    void SetPortName(const QString& text) { settings_.portName = text; }
+    void SetBaudRate(const QString& text) { settings_.baudRate = text; }
+    void SetByteSize(const QString& text) { settings_.byteSize = text; }
+    void SetParity(const QString& text) { settings_.parity = text; }
+    void SetStopBits(const QString& text) { settings_.stopBits = text; }
+    void SetQuery(const QString& text);
+    void SetTerminator(const QString& text);
+
+    // Opens the port by its name, then applies the settings: a setting that is not a number
+    // raises the conversion error and leaves the device open with the settings it had.
+    void Open();
+
+private:
+    void FeedQuery();
+
+    PortSettings settings_;
+    serial::MeterLink link_;
+};
+
+}  // namespace app
