@@ -3,51 +3,54 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace core {
 namespace {
 
-// Sixteen bytes compared at once: the compiler gives this the processor's vector
-// instructions wherever it has them.
-using Bytes16 = char __attribute__((vector_size(16)));
-constexpr std::size_t kBlock = sizeof(Bytes16);
+// The bytes are taken 64 at a time, the place of every CR and LF among them as a bit.
+constexpr std::size_t kBlock = 64;
+// Copies read and write 16 bytes at a time, up to 15 past a segment's end: a block is taken
+// only while that many more bytes follow it.
+constexpr std::size_t kCopy = 16;
 
-// The CRs and LFs of sixteen bytes; nonzero when the block holds one.
-struct BreakMask {
-    std::uint64_t low, high;  // the first and the second eight bytes, 0xff per break byte
+struct BlockBreaks {
+    std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
 };
 
-BreakMask BreaksIn(const char* p) {
-    Bytes16 block;
-    std::memcpy(&block, p, kBlock);
-    const Bytes16 breaks = (block == '\r') | (block == '\n');
-    BreakMask mask;
-    std::memcpy(&mask, &breaks, sizeof mask);
-    return mask;
-}
-
-// The place of the first break byte within eight bytes as BreaksIn gives them.
-int FirstIn(std::uint64_t eight) {
-    if constexpr (std::endian::native == std::endian::big) return std::countl_zero(eight) / 8;
-    return std::countr_zero(eight) / 8;
-}
-
-// Copies the bytes up to the first CR or LF, sixteen at a time while sixteen are left: each
-// store stays within what the rest of the chunk will write. Gives where the copy stopped.
-const char* CopyToBreak(const char* p, const char* end, char*& out) {
-    while (end - p >= static_cast<std::ptrdiff_t>(kBlock)) {
-        const BreakMask mask = BreaksIn(p);
-        std::memcpy(out, p, kBlock);
-        if ((mask.low | mask.high) != 0) {
-            const int before = mask.low != 0 ? FirstIn(mask.low) : 8 + FirstIn(mask.high);
-            out += before;
-            return p + before;
-        }
-        p += kBlock;
-        out += kBlock;
+BlockBreaks BreaksIn(const char* p) {
+    BlockBreaks breaks;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (unsigned i = 0; i < kBlock / 16; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto bits = [&](__m128i c) {
+            return std::uint64_t{
+                       static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))}
+                   << (16 * i);
+        };
+        breaks.cr |= bits(cr);
+        breaks.lf |= bits(lf);
     }
-    while (p != end && *p != '\r' && *p != '\n')
-        *out++ = *p++;
-    return p;
+#else
+    for (unsigned i = 0; i < kBlock; ++i) {
+        breaks.cr |= std::uint64_t{p[i] == '\r'} << i;
+        breaks.lf |= std::uint64_t{p[i] == '\n'} << i;
+    }
+#endif
+    return breaks;
+}
+
+// Copies the bytes from from to to, 16 at a time.
+void CopySegment(const char* from, const char* to, char*& out) {
+    const auto size = static_cast<std::size_t>(to - from);
+    for (std::size_t n = 0; n < size; n += kCopy)
+        std::memcpy(out + n, from + n, kCopy);
+    out += size;
 }
 
 char* WriteBreak(char* out, const char* begin, std::size_t base, std::uint32_t*& starts) {
@@ -59,6 +62,9 @@ char* WriteBreak(char* out, const char* begin, std::size_t base, std::uint32_t*&
 
 }  // namespace
 
+// Each block's breaks are a CR LF pair (a CR whose next bit is an LF), a lone CR or a lone LF;
+// every one is written as CR LF. A CR in a block's last byte waits for the next block, which
+// then starts with it.
 char* BreakNormaliser::Feed(std::string_view bytes, char* out, std::size_t base,
                             std::uint32_t*& starts_out) {
     std::uint32_t* starts = starts_out;  // a local, that the byte stores cannot alias
@@ -66,29 +72,46 @@ char* BreakNormaliser::Feed(std::string_view bytes, char* out, std::size_t base,
     const char* const end = p + bytes.size();
     char* const begin = out;
     if (p == end) return out;
-    const auto done = [&] {
-        starts_out = starts;
-        return out;
-    };
     if (pending_cr_) {
         pending_cr_ = false;
         if (*p == '\n') ++p;
         out = WriteBreak(out, begin, base, starts);
     }
-    for (;;) {
-        p = CopyToBreak(p, end, out);
-        if (p == end) return done();
-        if (*p == '\r') {
+    while (static_cast<std::size_t>(end - p) >= kBlock + kCopy) {
+        BlockBreaks found = BreaksIn(p);
+        std::size_t size = kBlock;
+        if (found.cr >> (kBlock - 1)) {
+            found.cr &= ~(std::uint64_t{1} << (kBlock - 1));
+            size = kBlock - 1;
+        }
+        const std::uint64_t pairs = found.cr & (found.lf >> 1);
+        std::uint64_t breaks = (found.cr | found.lf) & ~(pairs << 1);
+        const char* segment = p;
+        for (; breaks != 0; breaks &= breaks - 1) {
+            const int at = std::countr_zero(breaks);
+            CopySegment(segment, p + at, out);
+            out = WriteBreak(out, begin, base, starts);
+            segment = p + at + 1 + ((pairs >> at) & 1);
+        }
+        CopySegment(segment, p + size, out);
+        p += size;
+    }
+    for (; p != end; ++p) {
+        if (*p == '\n') {
+            out = WriteBreak(out, begin, base, starts);
+        } else if (*p == '\r') {
             if (p + 1 == end) {
                 pending_cr_ = true;
-                return done();
+                break;
             }
-            p += p[1] == '\n' ? 2 : 1;
+            if (p[1] == '\n') ++p;
+            out = WriteBreak(out, begin, base, starts);
         } else {
-            ++p;
+            *out++ = *p;
         }
-        out = WriteBreak(out, begin, base, starts);
     }
+    starts_out = starts;
+    return out;
 }
 
 char* BreakNormaliser::Finish(char* out, std::size_t base, std::uint32_t*& starts) {
