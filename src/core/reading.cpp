@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/error.h"
 #include "core/reply_layout.h"
@@ -47,12 +48,24 @@ float PowerOfTenAfterPoint(int pointPosition) {
 }
 
 // Leaves the signed digits of the reading: point removed, zeros after the sign column
-// removed, one leading blank and the extra last character dropped.
-void StripToDigits(std::string& reading) {
-    while (reading.size() >= 2 && reading[1] == '0')
+// removed, one leading blank and the extra last character dropped. Tells whether any zero
+// went.
+bool StripToDigits(std::string& reading) {
+    bool zerosDropped = false;
+    while (reading.size() >= 2 && reading[1] == '0') {
         DeleteChars(reading, 2, 1);
+        zerosDropped = true;
+    }
     if (reading.starts_with(' ')) DeleteChars(reading, 1, 1);
     DeleteChars(reading, static_cast<int>(reading.size()), 1);
+    return zerosDropped;
+}
+
+// The value of the stripped digits. A zero reading such as " 000.00" or "-000.00" loses
+// every digit, leaving nothing or its sign: that is 0 too, not a text that is no number.
+std::optional<std::int32_t> DigitsValue(const std::string& digits, bool zerosDropped) {
+    if (zerosDropped && (digits.empty() || digits == "-" || digits == "+")) return 0;
+    return TryStrToInt(digits);
 }
 
 double ToDouble(long double value) {
@@ -88,13 +101,22 @@ void CutToLoggedReading(std::string& value) {
     value.resize(std::min(value.find_first_of("\r\n"), value.size()));
 }
 
-float ReadingToPercent(std::string reading, std::string_view rangeText, char decimalSeparator) {
+// The percent of a reading, a reading that is not a number counted as 0, and whether it was
+// one.
+struct ReadingPercent {
+    float percent;
+    bool numeric;
+};
+
+ReadingPercent PercentOfReading(std::string reading, std::string_view rangeText,
+                                char decimalSeparator) {
     const int pointPosition = PointPosition(reading);
     DeleteChars(reading, pointPosition, 1);
     const float scale = PowerOfTenAfterPoint(pointPosition);
-    StripToDigits(reading);
+    const bool zerosDropped = StripToDigits(reading);
     const double scaledRange = ScaledRange(rangeText, decimalSeparator, scale);
-    return Percent(StrToIntDef(reading, 0), scaledRange);
+    const std::optional<std::int32_t> digits = DigitsValue(reading, zerosDropped);
+    return {Percent(digits.value_or(0), scaledRange), digits.has_value()};
 }
 
 }  // namespace
@@ -105,8 +127,17 @@ std::string ConvertedReading::YValueText() const {
 
 ConvertedReading ConvertReading(std::string_view readingAndFinal, std::string_view rangeText,
                                 char decimalSeparator) {
-    return {ReadingToPercent(std::string(readingAndFinal), rangeText, decimalSeparator),
+    return {PercentOfReading(std::string(readingAndFinal), rangeText, decimalSeparator).percent,
             decimalSeparator};
+}
+
+std::optional<ConvertedReading> ConvertNumericReading(std::string_view readingAndFinal,
+                                                      std::string_view rangeText,
+                                                      char decimalSeparator) {
+    const ReadingPercent converted =
+        PercentOfReading(std::string(readingAndFinal), rangeText, decimalSeparator);
+    if (!converted.numeric) return std::nullopt;
+    return ConvertedReading(converted.percent, decimalSeparator);
 }
 
 ConvertedReading ConvertReply(std::string& reply, std::string_view rangeText,

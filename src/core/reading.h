@@ -3,6 +3,7 @@
 // serves the live sample and the replay, so that a replayed record draws what was drawn live.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ private:
 // MathError for a zero range or an overflow; a reading that is not a number counts as 0.
 ConvertedReading ConvertReading(std::string_view readingAndFinal, std::string_view rangeText,
                                 char decimalSeparator);
+
+// The same conversion, raising the same errors, but nothing for a reading that is not a number
+// where ConvertReading counts it as 0.
+std::optional<ConvertedReading> ConvertNumericReading(std::string_view readingAndFinal,
+                                                      std::string_view rangeText,
+                                                      char decimalSeparator);
 
 // The meter's reply, converted as above. The reply is left as the reading the log keeps: its
 // reading columns and whatever came after the final character, ended at the first CR or LF

@@ -182,6 +182,10 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
     return ParseInt(text).value_or(fallback);
 }
 
+std::optional<std::int32_t> TryStrToInt(std::string_view text) {
+    return ParseInt(text);
+}
+
 long double StrToFloat(std::string_view text, char decimalSeparator) {
     if (const auto normalised = NormaliseFloat(text, decimalSeparator)) {
         // Underflow gives zero or a denormal, as wanted; only overflow is refused.

@@ -2,6 +2,7 @@
 // Text <-> number conversions of the recorder. Texts are bytes; positions count bytes from 1.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ std::int32_t StrToInt(std::string_view text);
 
 // The same syntax; any other text gives fallback.
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
+
+// The same syntax; nothing for any other text.
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
 
 // Blanks around, optional sign, digits with at most one decimalSeparator, optional exponent;
 // the value in 80-bit extended precision. An invalid text or one that overflows the extended

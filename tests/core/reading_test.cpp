@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/error.h"
 #include "core/reply_layout.h"
@@ -98,6 +100,31 @@ TEST(ReplayConversion, LoggedReadingGivesTheLivePercent) {
         EXPECT_EQ(converted.Percent(), c.percent);
         EXPECT_EQ(converted.YValueText(), c.yValue);
     }
+}
+
+// The numeric form gives the percent where the reading is a number and nothing where
+// ConvertReading counted it as 0; the range's errors stay those of ConvertReading.
+TEST(NumericConversion, TellsAReadingThatIsNotANumber) {
+    const std::pair<std::string, std::optional<float>> cases[] = {
+        {" 012.34\n", 12.34f},         {" 000.00\n", 0.0f},
+        {"-000.00\n", 0.0f},           {" 0\n", 0.0f},
+        {"-0.1234\n", -0.1234f},       {"    O.L\n", std::nullopt},
+        {" 00OL\n", std::nullopt},     {"\n", std::nullopt},
+        {" \n", std::nullopt},         {"-\n", std::nullopt},
+        {" 012.34\r\n", std::nullopt},
+    };
+    for (const auto& [reading, percent] : cases) {
+        SCOPED_TRACE(testing::PrintToString(reading));
+        const std::optional<ConvertedReading> numeric = ConvertNumericReading(reading, "100", '.');
+        ASSERT_EQ(numeric.has_value(), percent.has_value());
+        const float counted = ConvertReading(reading, "100", '.').Percent();
+        EXPECT_EQ(counted, percent.value_or(0.0f));
+        if (numeric) {
+            EXPECT_EQ(numeric->Percent(), counted);
+        }
+    }
+    EXPECT_THROW(ConvertNumericReading("    O.L\n", "abc", '.'), ConversionError);
+    EXPECT_THROW(ConvertNumericReading("    O.L\n", "0", '.'), MathError);
 }
 
 // "MathError: <message>", "ConversionError: <message>", "other" or "none".

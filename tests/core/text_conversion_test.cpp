@@ -87,6 +87,7 @@ class IntSyntax : public testing::TestWithParam<IntCase> {};
 TEST_P(IntSyntax, RaisingAndDefaultFormsAgree) {
     const IntCase& c = GetParam();
     constexpr std::int32_t kFallback = 4711;
+    EXPECT_EQ(TryStrToInt(c.text), c.value);
     if (c.value) {
         EXPECT_EQ(StrToInt(c.text), *c.value);
         EXPECT_EQ(StrToIntDef(c.text, kFallback), *c.value);
