@@ -2,6 +2,7 @@
 // The record log's lines as the recorder writes them and the replay reads them back: the
 // marks around a record, the header that opens it and the sample lines within it.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,11 +29,35 @@ struct RecordHeaderFields {
 // the full time span; with overwrite off it does not.
 std::string RecordHeader(const RecordHeaderFields& fields, bool overwriteOn);
 
+// What the header above a start mark tells of its record, each as its text: nothing for a
+// part that cannot be read.
+struct LoggedHeader {
+    std::optional<std::string_view> timeOfDay;
+    std::optional<std::string_view> rangeMillivolts;
+};
+
+// The header of the lines right above a start mark, the nearest last: the full time span
+// (after the notes, which may take any number of lines), the time of day, the range and an
+// empty line. Where the first and the last of these do not stand so, nothing is read; where
+// the range line does not, the range is not.
+LoggedHeader ReadRecordHeader(const std::array<std::string_view, 4>& linesAbove);
+
 // "<elapsed milliseconds>,<reading>".
 std::string SampleLine(std::string_view ticks, std::string_view reading);
 
 // True when any character but the last is outside digits, ".", ",", " " and "-".
 bool HasNonNumeric(std::string_view text);
+
+// A line whose text before its first comma is an optional "-" and decimal digits in the signed
+// 32-bit range, whatever follows: every line the recorder wrote for a sample, and more than
+// the replay takes (see ReadSampleLine).
+struct SampleLineParts {
+    std::int32_t milliseconds;
+    std::string_view reading;  // after the first comma
+};
+
+// The parts of such a line; nothing for any other line.
+std::optional<SampleLineParts> SplitSampleLine(std::string_view line);
 
 // A sample line as the replay reads it.
 struct LoggedSample {

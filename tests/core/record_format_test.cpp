@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/error.h"
@@ -20,9 +22,67 @@ TEST(RecordHeader, TheOverwriteSettingDecidesTheColonAfterTheFullSpanLabel) {
               "Sample&Condition\r\n\nX_Axsis_Full(sec)3600\n14:05:09\nDMM_Y_Axsis_Range:10mV\n\n@");
 }
 
+struct HeaderCase {
+    std::array<std::string_view, 4> linesAbove;
+    std::optional<std::string_view> timeOfDay;
+    std::optional<std::string_view> range;
+};
+
+TEST(ReadRecordHeader, ReadsTheLinesAboveTheStartMarkOnlyWhereTheyStandAsWritten) {
+    const HeaderCase cases[] = {
+        {{"X_Axsis_Full(sec):3600", "15:10:24", "DMM_Y_Axsis_Range:10mV", ""}, "15:10:24", "10"},
+        {{"X_Axsis_Full(sec)60", "3:04:05 PM", "DMM_Y_Axsis_Range:0,5mV", ""}, "3:04:05 PM", "0,5"},
+        {{"X_Axsis_Full(sec):3600", "25:61:00", "DMM_Y_Axsis_Range:mV", ""}, "25:61:00", ""},
+        {{"X_Axsis_Full(sec):3600", "15:10:24", "DMM_Y_Axsis_Range:10V", ""},
+         "15:10:24",
+         std::nullopt},
+        {{"X_Axsis_Full(sec):3600", "15:10:24", "DMM_Y_Axsis_Range:10mV", "notes"},
+         std::nullopt,
+         std::nullopt},
+        {{"X_Axsis_Full(sec):", "15:10:24", "DMM_Y_Axsis_Range:10mV", ""},
+         std::nullopt,
+         std::nullopt},
+        {{"notes", "X_Axsis_Full(sec):3600", "15:10:24", "DMM_Y_Axsis_Range:10mV"},
+         std::nullopt,
+         std::nullopt},
+        {{"", "", "", ""}, std::nullopt, std::nullopt},
+    };
+    for (const HeaderCase& c : cases) {
+        const LoggedHeader header = ReadRecordHeader(c.linesAbove);
+        EXPECT_EQ(header.timeOfDay, c.timeOfDay) << c.linesAbove[1];
+        EXPECT_EQ(header.rangeMillivolts, c.range) << c.linesAbove[2];
+    }
+}
+
 TEST(SampleLine, JoinsTheTicksAndTheReadingWithAComma) {
     EXPECT_EQ(SampleLine("312", " 012.34"), "312, 012.34");
     EXPECT_EQ(SampleLine("-500", ""), "-500,");
+}
+
+TEST(SplitSampleLine, TakesEveryLineWithIntegerTicksBeforeItsFirstComma) {
+    const std::pair<std::string_view, std::optional<SampleLineParts>> cases[] = {
+        {"312, 012.34", SampleLineParts{312, " 012.34"}},
+        {"5,OL", SampleLineParts{5, "OL"}},
+        {"-500,", SampleLineParts{-500, ""}},
+        {"7,a,b", SampleLineParts{7, "a,b"}},
+        {"2147483647,1", SampleLineParts{2147483647, "1"}},
+        {"-2147483648,1", SampleLineParts{-2147483647 - 1, "1"}},
+        {"2147483648,1", std::nullopt},
+        {"+5,1", std::nullopt},
+        {" 5,1", std::nullopt},
+        {"-,1", std::nullopt},
+        {",1", std::nullopt},
+        {"12a,3", std::nullopt},
+        {"12", std::nullopt},
+        {"@", std::nullopt},
+    };
+    for (const auto& [line, parts] : cases) {
+        const std::optional<SampleLineParts> split = SplitSampleLine(line);
+        ASSERT_EQ(split.has_value(), parts.has_value()) << line;
+        if (!split) continue;
+        EXPECT_EQ(split->milliseconds, parts->milliseconds) << line;
+        EXPECT_EQ(split->reading, parts->reading) << line;
+    }
 }
 
 TEST(HasNonNumeric, LooksAtEveryCharacterButTheLast) {

@@ -1,0 +1,131 @@
+#include "core/csv_export.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "core/csv_field.h"
+#include "core/csv_time.h"
+#include "core/data_file.h"
+#include "core/error.h"
+#include "core/reading.h"
+#include "core/record_format.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kHeaderRow = "record,start,elapsed_s,time_of_day,reading,percent\r\n";
+// A row takes about three times the bytes of its sample line; more is reserved as it is needed.
+constexpr std::size_t kRowBytesPerLineByte = 3;
+
+// The line that starts at pos, pos moved past the break that ends it: CR LF, a lone CR or a
+// lone LF.
+std::string_view NextLine(std::string_view text, std::size_t& pos) {
+    const std::size_t begin = pos;
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    pos = end;
+    if (pos < text.size()) pos += text.substr(pos).starts_with(RecordLog::kCrLf) ? 2 : 1;
+    return text.substr(begin, end - begin);
+}
+
+template <typename Number>
+void AppendNumber(std::string& out, Number value) {
+    std::array<char, 32> text;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    out.append(text.data(), end);
+}
+
+// What the rows of a record share, from its header.
+struct RecordColumns {
+    int number;
+    std::optional<std::string_view> start;
+    std::optional<std::int32_t> startMilliseconds;
+    std::optional<std::string_view> range;
+};
+
+class CsvWriter {
+public:
+    CsvWriter(std::size_t textSize, char decimalSeparator) : decimalSeparator_(decimalSeparator) {
+        out_.reserve(kHeaderRow.size() + kRowBytesPerLineByte * textSize);
+        out_.append(kHeaderRow);
+    }
+
+    void Take(std::string_view line) {
+        // As in the replay, the line right after a start mark is never itself one.
+        const bool mayStart = !std::exchange(afterStartMark_, false);
+        if (mayStart && line == kStartMark) {
+            StartRecord();
+        } else if (line == kStopMark) {
+            record_.reset();
+        } else if (const std::optional<SampleLineParts> sample = SplitSampleLine(line)) {
+            AppendRow(*sample);
+        }
+        std::move(above_.begin() + 1, above_.end(), above_.begin());
+        above_.back() = line;
+    }
+
+    std::string Finish() { return std::move(out_); }
+
+private:
+    void StartRecord() {
+        afterStartMark_ = true;
+        const LoggedHeader header = ReadRecordHeader(above_);
+        const std::optional<std::int32_t> startMilliseconds =
+            header.timeOfDay ? ReadTimeOfDay(*header.timeOfDay) : std::nullopt;
+        record_ =
+            RecordColumns{++records_, header.timeOfDay, startMilliseconds, header.rangeMillivolts};
+    }
+
+    void AppendRow(const SampleLineParts& sample) {
+        if (record_) AppendNumber(out_, record_->number);
+        out_ += ',';
+        if (record_ && record_->start) AppendCsvField(out_, *record_->start);
+        out_ += ',';
+        AppendSeconds(out_, sample.milliseconds);
+        out_ += ',';
+        if (record_ && record_->startMilliseconds && sample.milliseconds >= 0)
+            AppendTimeOfDay(out_, std::int64_t{*record_->startMilliseconds} + sample.milliseconds);
+        out_ += ',';
+        AppendCsvField(out_, sample.reading);
+        out_ += ',';
+        if (record_ && record_->range) AppendPercent(sample.reading, *record_->range);
+        out_.append(RecordLog::kCrLf);
+    }
+
+    void AppendPercent(std::string_view reading, std::string_view range) {
+        if (reading.empty()) return;
+        try {
+            const std::optional<ConvertedReading> converted =
+                ConvertNumericReading(std::string(reading) + "\n", range, decimalSeparator_);
+            if (converted) AppendNumber(out_, converted->Percent());
+        } catch (const Error&) {
+            // A range that is not a number, or a percent out of range, leaves the cell empty.
+        }
+    }
+
+    std::string out_;
+    char decimalSeparator_;
+    std::array<std::string_view, 4> above_{};  // the last four lines taken, the nearest last
+    bool afterStartMark_ = false;
+    int records_ = 0;
+    std::optional<RecordColumns> record_;  // the record being read; nothing outside one
+};
+
+}  // namespace
+
+std::string RecordLogCsv(std::string_view logText, char decimalSeparator) {
+    CsvWriter writer(logText.size(), decimalSeparator);
+    for (std::size_t pos = 0; pos < logText.size();)
+        writer.Take(NextLine(logText, pos));
+    return writer.Finish();
+}
+
+void ExportCsv(const RecordLog& log, const std::string& path, char decimalSeparator) {
+    WriteDataFile(path, RecordLogCsv(log.Text(), decimalSeparator));
+}
+
+}  // namespace core

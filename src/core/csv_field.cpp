@@ -1,0 +1,78 @@
+#include "core/csv_field.h"
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsPlain(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
+}
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The bounds of the second byte after a lead byte, which rule out overlong forms, surrogates
+// and code points past U+10FFFF; the bytes after it are any continuation bytes.
+struct Lead {
+    std::size_t length;
+    unsigned char secondLow, secondHigh;
+};
+
+Lead LeadOf(unsigned char c) {
+    if (c < 0x80) return {1, 0, 0};
+    if (c >= 0xC2 && c <= 0xDF) return {2, 0x80, 0xBF};
+    if (c == 0xE0) return {3, 0xA0, 0xBF};
+    if (c == 0xED) return {3, 0x80, 0x9F};
+    if (c >= 0xE1 && c <= 0xEF) return {3, 0x80, 0xBF};
+    if (c == 0xF0) return {4, 0x90, 0xBF};
+    if (c >= 0xF1 && c <= 0xF3) return {4, 0x80, 0xBF};
+    if (c == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+// The length of the well-formed UTF-8 sequence that starts the bytes; 0 when none does.
+std::size_t SequenceLength(std::string_view bytes) {
+    const Lead lead = LeadOf(static_cast<unsigned char>(bytes[0]));
+    if (lead.length <= 1) return lead.length;
+    if (bytes.size() < lead.length) return 0;
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if (second < lead.secondLow || second > lead.secondHigh) return 0;
+    for (std::size_t i = 2; i < lead.length; ++i) {
+        if (!IsContinuation(static_cast<unsigned char>(bytes[i]))) return 0;
+    }
+    return lead.length;
+}
+
+// The bytes as UTF-8, with every double quote doubled.
+void AppendCellText(std::string& out, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t length = SequenceLength(bytes);
+        if (length == 0) {
+            out.append(kReplacement);
+            bytes.remove_prefix(1);
+            continue;
+        }
+        if (bytes[0] == '"') out += '"';
+        out.append(bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), IsPlain)) {
+        out.append(bytes);
+        return;
+    }
+    const bool quoted = bytes.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) out += '"';
+    AppendCellText(out, bytes);
+    if (quoted) out += '"';
+}
+
+}  // namespace core

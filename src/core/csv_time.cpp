@@ -1,0 +1,122 @@
+#include "core/csv_time.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+
+namespace core {
+namespace {
+
+constexpr std::int32_t kMillisecondsPerSecond = 1000;
+constexpr std::int32_t kSecondsPerMinute = 60;
+constexpr std::int32_t kSecondsPerHour = 3600;
+constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
+constexpr int kHoursOnTheHalfDay = 12;
+
+struct ClockTime {
+    int hour, minute, second;
+};
+
+// The value of the run of digits at the start of text, taken off it, when the run is from
+// fewest to most digits long; nothing otherwise.
+std::optional<int> TakeNumber(std::string_view& text, std::size_t fewest, std::size_t most) {
+    const std::size_t width = std::min(text.find_first_not_of("0123456789"), text.size());
+    if (width < fewest || width > most) return std::nullopt;
+    int value = 0;
+    std::from_chars(text.data(), text.data() + width, value);
+    text.remove_prefix(width);
+    return value;
+}
+
+// ":mm" or ":ss", taken off text.
+std::optional<int> TakeSixtieth(std::string_view& text) {
+    if (!text.starts_with(':')) return std::nullopt;
+    text.remove_prefix(1);
+    const std::optional<int> value = TakeNumber(text, 2, 2);
+    if (!value || *value >= kSecondsPerMinute) return std::nullopt;
+    return value;
+}
+
+// "H:mm:ss" or "HH:mm:ss" at the start of text, taken off it; the hour is not checked.
+std::optional<ClockTime> TakeClock(std::string_view& text) {
+    const std::optional<int> hour = TakeNumber(text, 1, 2);
+    if (!hour) return std::nullopt;
+    const std::optional<int> minute = TakeSixtieth(text);
+    if (!minute) return std::nullopt;
+    const std::optional<int> second = TakeSixtieth(text);
+    if (!second) return std::nullopt;
+    return ClockTime{*hour, *minute, *second};
+}
+
+// 0 for an AM mark, 12 for a PM mark; nothing for any other text.
+std::optional<int> HoursOfMark(std::string_view mark) {
+    for (const std::string_view am : {"AM", "am", "A.M.", "a.m."}) {
+        if (mark == am) return 0;
+    }
+    for (const std::string_view pm : {"PM", "pm", "P.M.", "p.m."}) {
+        if (mark == pm) return kHoursOnTheHalfDay;
+    }
+    return std::nullopt;
+}
+
+// The hour of the day of a 12-hour clock's 1 to 12 and its mark's hours.
+std::optional<int> HourOfHalfDay(int hour, std::string_view rest) {
+    if (!rest.starts_with(' ')) return std::nullopt;
+    const std::optional<int> markHours = HoursOfMark(rest.substr(1));
+    if (!markHours || hour < 1 || hour > kHoursOnTheHalfDay) return std::nullopt;
+    return hour % kHoursOnTheHalfDay + *markHours;
+}
+
+void AppendTwoDigits(std::string& out, std::int64_t value) {
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+void AppendInteger(std::string& out, std::int64_t value) {
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
+void AppendThreeDigits(std::string& out, std::int64_t value) {
+    out += static_cast<char>('0' + value / 100);
+    AppendTwoDigits(out, value % 100);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ReadTimeOfDay(std::string_view text) {
+    const std::optional<ClockTime> clock = TakeClock(text);
+    if (!clock) return std::nullopt;
+    const std::optional<int> hour = text.empty() ? clock->hour : HourOfHalfDay(clock->hour, text);
+    if (!hour || *hour >= 2 * kHoursOnTheHalfDay) return std::nullopt;
+    const int seconds = *hour * kSecondsPerHour + clock->minute * kSecondsPerMinute + clock->second;
+    return seconds * kMillisecondsPerSecond;
+}
+
+void AppendSeconds(std::string& out, std::int32_t milliseconds) {
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(milliseconds));
+    if (milliseconds < 0) out += '-';
+    AppendInteger(out, magnitude / kMillisecondsPerSecond);
+    out += '.';
+    AppendThreeDigits(out, magnitude % kMillisecondsPerSecond);
+}
+
+void AppendTimeOfDay(std::string& out, std::int64_t milliseconds) {
+    const std::int64_t days = milliseconds / kMillisecondsPerDay;
+    if (days > 0) {
+        AppendInteger(out, days);
+        out += '+';
+    }
+    const std::int64_t seconds = milliseconds % kMillisecondsPerDay / kMillisecondsPerSecond;
+    AppendTwoDigits(out, seconds / kSecondsPerHour);
+    out += ':';
+    AppendTwoDigits(out, seconds % kSecondsPerHour / kSecondsPerMinute);
+    out += ':';
+    AppendTwoDigits(out, seconds % kSecondsPerMinute);
+    out += '.';
+    AppendThreeDigits(out, milliseconds % kMillisecondsPerSecond);
+}
+
+}  // namespace core

@@ -1,0 +1,277 @@
+#include "core/csv_export.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/csv_field.h"
+#include "core/csv_time.h"
+#include "core/data_file.h"
+#include "core/record_format.h"
+#include "core/record_log.h"
+#include "core/test_files.h"
+#include "support/expect_error.h"
+
+namespace core {
+namespace {
+
+using Row = std::array<std::string, 6>;
+
+const Row kHeaderRow{"record", "start", "elapsed_s", "time_of_day", "reading", "percent"};
+
+// The log as the recorder keeps it: each header one entry with its lone LFs, the end of a
+// full time span one entry "\n$\n".
+RecordLog CraftedLog() {
+    RecordLog log;
+    for (const std::string& entry : {
+             std::string("500, 001.00"),  // before any record
+             RecordHeader({"Bench A\r\nsecond line", "3600", "23:59:58", "10"}, true),
+             std::string("0, 001.00"),
+             std::string("1500, 012.34"),
+             std::string("2005,-0.5000"),
+             std::string("86402000, 5.000"),
+             std::string("3000,    O.L"),  // no number
+             std::string("-1500, 001.00"),
+             std::string("4000,\"12\",3"),
+             std::string("4500, 1.2\xB5V"),  // a byte of the meter's own code page
+             std::string("5,OL"),            // too short for the replay, a sample all the same
+             std::string(kStopMark),
+             std::string("6000, 001.00"),
+             std::string("12a,3"),
+             std::string("2147483648, 1"),
+             RecordHeader({"", "60", "25:61:00", "abc"}, false),
+             std::string(kStartMark),  // right after a start mark: not one itself
+             std::string("0, 012.34"),
+             std::string(kSpanEndMark),
+             std::string("200, 012.34"),
+         }) {
+        log.Add(entry);
+    }
+    return log;
+}
+
+const std::vector<Row> kCraftedRows = {
+    kHeaderRow,
+    {"", "", "0.500", "", " 001.00", ""},
+    {"1", "23:59:58", "0.000", "23:59:58.000", " 001.00", "10"},
+    {"1", "23:59:58", "1.500", "23:59:59.500", " 012.34", "123.4"},
+    {"1", "23:59:58", "2.005", "1+00:00:00.005", "-0.5000", "-5"},
+    {"1", "23:59:58", "86402.000", "2+00:00:00.000", " 5.000", "5"},
+    {"1", "23:59:58", "3.000", "1+00:00:01.000", "    O.L", ""},
+    {"1", "23:59:58", "-1.500", "", " 001.00", "10"},
+    {"1", "23:59:58", "4.000", "1+00:00:02.000", "\"12\",3", ""},
+    {"1", "23:59:58", "4.500", "1+00:00:02.500", " 1.2\uFFFDV", ""},
+    {"1", "23:59:58", "0.005", "23:59:58.005", "OL", ""},
+    {"", "", "6.000", "", " 001.00", ""},
+    {"2", "25:61:00", "0.000", "", " 012.34", ""},
+    {"", "", "0.200", "", " 012.34", ""},
+};
+
+// RFC 4180 read strictly: every row ended by CR LF, quotes only around a whole cell, and
+// within them only doubled.
+std::vector<Row> ParseCsv(std::string_view text) {
+    std::vector<Row> rows;
+    std::vector<std::string> cells{""};
+    bool cellStart = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && cellStart) {
+            for (++i; i < text.size() && (text[i] != '"' || text.substr(i, 2) == "\"\""); ++i)
+                cells.back() += text[i] == '"' ? text[i++] : text[i];
+            EXPECT_TRUE(text.substr(i, 2) == "\"," || text.substr(i, 3) == "\"\r\n") << "at " << i;
+            cellStart = false;
+        } else if (c == ',') {
+            cells.emplace_back();
+            cellStart = true;
+        } else if (text.substr(i, 2) == "\r\n") {
+            EXPECT_EQ(cells.size(), 6u) << "row " << rows.size();
+            cells.resize(6);
+            rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
+            cells = {""};
+            cellStart = true;
+            ++i;
+        } else {
+            EXPECT_TRUE(c != '"' && c != '\r' && c != '\n') << "at " << i;
+            cells.back() += c;
+            cellStart = false;
+        }
+    }
+    EXPECT_EQ(cells, std::vector<std::string>{""}) << "text after the last CR LF";
+    return rows;
+}
+
+void ExpectRows(const std::vector<Row>& rows, const std::vector<Row>& expected) {
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t cell = 0; cell < kHeaderRow.size(); ++cell)
+            EXPECT_EQ(rows[row][cell], expected[row][cell])
+                << "row " << row << ", " << kHeaderRow[cell];
+    }
+}
+
+TEST(RecordLogCsv, GivesEverySampleLineWithItsRecordTimesAndPercent) {
+    ExpectRows(ParseCsv(RecordLogCsv(CraftedLog().Text(), '.')), kCraftedRows);
+}
+
+TEST(RecordLogCsv, TheLogAsKeptAndAsLoadedFromItsSaveGiveTheSameCsv) {
+    const TempDir dir;
+    const RecordLog live = CraftedLog();
+    live.SaveToFile(dir / "log.dat");
+    RecordLog loaded;
+    loaded.LoadFromFile(dir / "log.dat");
+    ASSERT_NE(loaded.Text(), live.Text());
+    EXPECT_EQ(RecordLogCsv(loaded.Text(), '.'), RecordLogCsv(live.Text(), '.'));
+}
+
+TEST(RecordLogCsv, TheRangeIsReadWithTheDecimalSeparatorGiven) {
+    RecordLog log;
+    log.Add(RecordHeader({"", "3600", "9:00:00", "0,5"}, true));
+    log.Add("250, 012.34");
+    const std::vector<Row> expected = {
+        kHeaderRow, {"1", "9:00:00", "0.250", "09:00:00.250", " 012.34", "2468"}};
+    ExpectRows(ParseCsv(RecordLogCsv(log.Text(), ',')), expected);
+    EXPECT_EQ(ParseCsv(RecordLogCsv(log.Text(), '.'))[1][5], "");
+}
+
+TEST(ExportCsv, WritesTheCsvAsASaveWritesTheLog) {
+    const TempDir dir;
+    const RecordLog log = CraftedLog();
+    ExportCsv(log, dir / "log.csv", '.');
+    EXPECT_EQ(ReadBytes(dir / "log.csv"), RecordLogCsv(log.Text(), '.'));
+    testing_support::ExpectError<FileError>([&] { ExportCsv(log, dir.Path(), '.'); },
+                                            CreateError(dir.Path()).what());
+}
+
+// The cells joined by unit separators, the rows by record separators.
+std::string Joined(const std::vector<Row>& rows) {
+    std::string text;
+    for (const Row& row : rows) {
+        if (!text.empty()) text += '\x1e';
+        for (std::size_t cell = 0; cell < row.size(); ++cell)
+            text.append(cell == 0 ? "" : "\x1f").append(row[cell]);
+    }
+    return text;
+}
+
+TEST(ExportCsv, PythonsCsvReaderReadsTheSameCells) {
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+    const TempDir dir;
+    ExportCsv(CraftedLog(), dir / "log.csv", '.');
+    const std::string command =
+        "python3 -c \"import csv, sys\n"
+        "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+        "    rows = list(csv.reader(f, strict=True))\n"
+        "sys.stdout.buffer.write('\\x1e'.join('\\x1f'.join(r) for r in rows).encode())\" " +
+        dir / "log.csv";
+    FILE* python = ::popen(command.c_str(), "r");
+    ASSERT_NE(python, nullptr);
+    std::string read;
+    std::array<char, 4096> chunk;
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), python)) > 0;)
+        read.append(chunk.data(), got);
+    ASSERT_EQ(::pclose(python), 0);
+    EXPECT_EQ(read, Joined(kCraftedRows));
+}
+
+TEST(ReadTimeOfDay, TakesTheClocksOfTheHeader) {
+    constexpr std::int32_t kHour = 3'600'000;
+    const std::pair<std::string_view, std::optional<std::int32_t>> cases[] = {
+        {"15:10:24", 15 * kHour + 10 * 60'000 + 24'000},
+        {"3:04:05", 3 * kHour + 4 * 60'000 + 5'000},
+        {"03:04:05", 3 * kHour + 4 * 60'000 + 5'000},
+        {"0:00:00", 0},
+        {"23:59:59", 24 * kHour - 1000},
+        {"3:04:05 PM", 15 * kHour + 4 * 60'000 + 5'000},
+        {"3:04:05 pm", 15 * kHour + 4 * 60'000 + 5'000},
+        {"3:04:05 a.m.", 3 * kHour + 4 * 60'000 + 5'000},
+        {"03:04:05 P.M.", 15 * kHour + 4 * 60'000 + 5'000},
+        {"12:00:00 AM", 0},
+        {"12:30:00 PM", 12 * kHour + 30 * 60'000},
+        {"24:00:00", std::nullopt},
+        {"25:61:00", std::nullopt},
+        {"12:60:00", std::nullopt},
+        {"12:00:60", std::nullopt},
+        {"0:00:00 AM", std::nullopt},
+        {"13:00:00 PM", std::nullopt},
+        {"3:04:05PM", std::nullopt},
+        {"3:04:05 Pm", std::nullopt},
+        {"3:04:05  PM", std::nullopt},
+        {"3:04:05 下午", std::nullopt},
+        {"3:4:05", std::nullopt},
+        {"123:04:05", std::nullopt},
+        {"3.04.05", std::nullopt},
+        {" 3:04:05", std::nullopt},
+        {"3:04:05 ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, milliseconds] : cases)
+        EXPECT_EQ(ReadTimeOfDay(text), milliseconds) << text;
+}
+
+TEST(AppendSeconds, GivesThreeDecimals) {
+    const std::pair<std::int32_t, std::string_view> cases[] = {
+        {12005, "12.005"},
+        {0, "0.000"},
+        {-1500, "-1.500"},
+        {-5, "-0.005"},
+        {999, "0.999"},
+        {2147483647, "2147483.647"},
+        {-2147483647 - 1, "-2147483.648"},
+    };
+    for (const auto& [milliseconds, text] : cases) {
+        std::string out;
+        AppendSeconds(out, milliseconds);
+        EXPECT_EQ(out, text) << milliseconds;
+    }
+}
+
+TEST(AppendTimeOfDay, CountsTheMidnightsPassed) {
+    constexpr std::int64_t kDay = 86'400'000;
+    const std::pair<std::int64_t, std::string_view> cases[] = {
+        {0, "00:00:00.000"},
+        {54'624'007, "15:10:24.007"},
+        {kDay - 1, "23:59:59.999"},
+        {kDay, "1+00:00:00.000"},
+        {2 * kDay + 3'723'004, "2+01:02:03.004"},
+        {24'857 * kDay + 86'399'999, "24857+23:59:59.999"},
+    };
+    for (const auto& [milliseconds, text] : cases) {
+        std::string out;
+        AppendTimeOfDay(out, milliseconds);
+        EXPECT_EQ(out, text) << milliseconds;
+    }
+}
+
+TEST(AppendCsvField, QuotesWhereNeededAndKeepsToUtf8) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""},
+        {" 012.34", " 012.34"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {"\xCE\xBCV", "\xCE\xBCV"},                                // U+03BC
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // U+1F600
+        {"1.2\xB5V", "1.2\xEF\xBF\xBDV"},                          // a lone byte of 0x80-0xFF
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"\xE3\x81", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // cut short
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+        {"\xFF,\"", "\"\xEF\xBF\xBD,\"\"\""},
+    };
+    for (const auto& [bytes, cell] : cases) {
+        std::string out;
+        AppendCsvField(out, bytes);
+        EXPECT_EQ(out, cell) << testing::PrintToString(std::string(bytes));
+    }
+}
+
+}  // namespace
+}  // namespace core
