@@ -68,20 +68,24 @@ std::optional<int> HourOfHalfDay(int hour, std::string_view rest) {
     return hour % kHoursOnTheHalfDay + *markHours;
 }
 
-void AppendTwoDigits(std::string& out, std::int64_t value) {
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
+// The texts are made in a buffer on the stack and appended at once: they are written for
+// every row.
+using TimeText = std::array<char, 40>;
+
+char* WriteTwoDigits(char* out, std::int64_t value) {
+    *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
 }
 
-void AppendInteger(std::string& out, std::int64_t value) {
-    std::array<char, 24> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    out.append(digits.data(), end);
+char* WriteThreeDigits(char* out, std::int64_t value) {
+    *out++ = static_cast<char>('0' + value / 100);
+    return WriteTwoDigits(out, value % 100);
 }
 
-void AppendThreeDigits(std::string& out, std::int64_t value) {
-    out += static_cast<char>('0' + value / 100);
-    AppendTwoDigits(out, value % 100);
+char* WriteInteger(char* out, std::int64_t value) {
+    constexpr std::size_t kMostDigits = 20;
+    return std::to_chars(out, out + kMostDigits, value).ptr;
 }
 
 }  // namespace
@@ -97,26 +101,32 @@ std::optional<std::int32_t> ReadTimeOfDay(std::string_view text) {
 
 void AppendSeconds(std::string& out, std::int32_t milliseconds) {
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(milliseconds));
-    if (milliseconds < 0) out += '-';
-    AppendInteger(out, magnitude / kMillisecondsPerSecond);
-    out += '.';
-    AppendThreeDigits(out, magnitude % kMillisecondsPerSecond);
+    TimeText text;
+    char* end = text.data();
+    if (milliseconds < 0) *end++ = '-';
+    end = WriteInteger(end, magnitude / kMillisecondsPerSecond);
+    *end++ = '.';
+    end = WriteThreeDigits(end, magnitude % kMillisecondsPerSecond);
+    out.append(text.data(), end);
 }
 
 void AppendTimeOfDay(std::string& out, std::int64_t milliseconds) {
     const std::int64_t days = milliseconds / kMillisecondsPerDay;
-    if (days > 0) {
-        AppendInteger(out, days);
-        out += '+';
-    }
     const std::int64_t seconds = milliseconds % kMillisecondsPerDay / kMillisecondsPerSecond;
-    AppendTwoDigits(out, seconds / kSecondsPerHour);
-    out += ':';
-    AppendTwoDigits(out, seconds % kSecondsPerHour / kSecondsPerMinute);
-    out += ':';
-    AppendTwoDigits(out, seconds % kSecondsPerMinute);
-    out += '.';
-    AppendThreeDigits(out, milliseconds % kMillisecondsPerSecond);
+    TimeText text;
+    char* end = text.data();
+    if (days > 0) {
+        end = WriteInteger(end, days);
+        *end++ = '+';
+    }
+    end = WriteTwoDigits(end, seconds / kSecondsPerHour);
+    *end++ = ':';
+    end = WriteTwoDigits(end, seconds % kSecondsPerHour / kSecondsPerMinute);
+    *end++ = ':';
+    end = WriteTwoDigits(end, seconds % kSecondsPerMinute);
+    *end++ = '.';
+    end = WriteThreeDigits(end, milliseconds % kMillisecondsPerSecond);
+    out.append(text.data(), end);
 }
 
 }  // namespace core
