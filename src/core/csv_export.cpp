@@ -112,20 +112,20 @@ private:
 
     void AppendRow(const SampleLineParts& sample) {
         pages_.Prepare(out_, out_.size() + 1);
-        memo_.Prefetch(sample.reading);
+        const CsvReadingMemo::Probe probe = memo_.Prefetch(sample.reading);
         out_.append(record_.firstCells);
         AppendSeconds(out_, sample.milliseconds);
         out_ += ',';
         if (record_.startMilliseconds && sample.milliseconds >= 0)
             AppendTimeOfDay(out_, std::int64_t{*record_.startMilliseconds} + sample.milliseconds);
         out_ += ',';
-        if (const std::optional<std::string_view> kept = memo_.Find(sample.reading)) {
+        if (const std::optional<std::string_view> kept = memo_.Find(probe)) {
             out_.append(*kept);
             return;
         }
         const std::size_t from = out_.size();
         AppendReadingAndPercent(out_, sample.reading, record_.range, decimalSeparator_);
-        memo_.Keep(sample.reading, std::string_view(out_).substr(from));
+        memo_.Keep(probe, std::string_view(out_).substr(from));
     }
 
     std::string out_;

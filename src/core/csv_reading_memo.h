@@ -10,30 +10,40 @@
 namespace core {
 
 class CsvReadingMemo {
-public:
-    CsvReadingMemo();
-
-    // Forgets every reading, as a new record starts or the lines outside a record begin.
-    void Clear();
-
-    // Starts bringing the reading's slot into the cache, for a Find a little later.
-    void Prefetch(std::string_view reading) const;
-
-    // The cells kept for the reading; nothing when they are not.
-    std::optional<std::string_view> Find(std::string_view reading) const;
-
-    // Keeps the cells for a reading that Find did not have, when both are short enough to
-    // keep; the memo starts afresh once it is half full.
-    void Keep(std::string_view reading, std::string_view cells);
-
 private:
-    // A reading of at most 16 bytes, padded with zeros.
+    // The bytes of a reading of at most 16, read so that two readings of the same size have
+    // the same key only when they are equal.
     struct Key {
         std::uint64_t low = 0, high = 0;
         std::uint32_t size = 0;
         bool operator==(const Key&) const = default;
     };
 
+public:
+    // A reading as the memo looks it up, made once for its Find and its Keep.
+    class Probe {
+        friend class CsvReadingMemo;
+        std::optional<Key> key_;  // nothing for a reading too long to keep
+        std::size_t home_ = 0;
+    };
+
+    CsvReadingMemo();
+
+    // Forgets every reading, as a new record starts or the lines outside a record begin.
+    void Clear();
+
+    // The probe of a reading. It starts bringing the reading's slot into the cache, for a Find
+    // a little later.
+    Probe Prefetch(std::string_view reading) const;
+
+    // The cells kept for the reading; nothing when they are not.
+    std::optional<std::string_view> Find(const Probe& probe) const;
+
+    // Keeps the cells for a reading that Find did not have, when both are short enough to
+    // keep; the memo starts afresh once it is half full.
+    void Keep(const Probe& probe, std::string_view cells);
+
+private:
     // One cache line: a lookup reads no other memory.
     struct alignas(64) Slot {
         Key reading;
@@ -43,8 +53,7 @@ private:
     };
 
     static std::optional<Key> KeyOf(std::string_view reading);
-    static std::size_t HomeOf(const Key& key);
-    std::size_t SlotOf(const Key& key) const;
+    std::size_t SlotOf(const Probe& probe) const;
 
     std::vector<Slot> slots_;
     std::uint32_t generation_ = 1;
