@@ -19,7 +19,7 @@ case "${1:-}" in
 esac
 
 programs=(bench_reading bench_record_log bench_serial bench_tick bench_sampling bench_replay
-    bench_startup)
+    bench_csv_export bench_startup)
 
 build_programs() {
     mkdir -p "$out"
@@ -204,6 +204,12 @@ def replay_rows():
         duration(gnuplot), replay / gnuplot, "< 1× (faster)", replay < gnuplot)
 
 
+def csv_export_rows():
+    run = entry("bench_csv_export", "BM_ExportCsvVersusSave")
+    row("CSV export of 1,000,000 lines vs the log's own save", duration(ms(run)),
+        duration(run["save_ms"]), run["csv_per_save"], "≤ 3×", run["csv_per_save"] <= 3)
+
+
 def startup_rows():
     run = entry("bench_startup", "BM_FirstWindowVersusMinimal")
     row("Start-up to the first painted main window vs minimal Qt window (20 runs each)",
@@ -212,7 +218,7 @@ def startup_rows():
 
 
 for rows_of in (record_log_rows, reading_rows, serial_rows, tick_rows, sampling_rows,
-                replay_rows, startup_rows):
+                replay_rows, csv_export_rows, startup_rows):
     try:
         rows_of()
     except (RuntimeError, OSError, KeyError) as error:
@@ -232,6 +238,7 @@ run bench_serial
 run bench_tick
 run bench_sampling --seconds "$seconds"
 run bench_replay
+run bench_csv_export
 run bench_startup
 {
     machine

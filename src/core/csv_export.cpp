@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/buffer_growth.h"
 #include "core/csv_field.h"
+#include "core/csv_reading_memo.h"
 #include "core/csv_time.h"
 #include "core/data_file.h"
 #include "core/error.h"
@@ -39,10 +41,28 @@ void AppendNumber(std::string& out, Number value) {
     out.append(text.data(), end);
 }
 
-// What the rows of a record share, from its header.
+// The cells of a row from its reading on: the reading, its percent and the line end. A
+// reading that is empty or not a number, a range that is not one and a conversion that
+// raises leave the percent empty.
+void AppendReadingAndPercent(std::string& out, std::string_view reading,
+                             std::optional<std::string_view> range, char decimalSeparator) {
+    AppendCsvField(out, reading);
+    out += ',';
+    if (range && !reading.empty()) {
+        try {
+            const std::optional<ConvertedReading> converted =
+                ConvertNumericReading(std::string(reading) + "\n", *range, decimalSeparator);
+            if (converted) AppendNumber(out, converted->Percent());
+        } catch (const Error&) {
+            // The cell stays empty.
+        }
+    }
+    out.append(RecordLog::kCrLf);
+}
+
+// What the rows of a record share, from its header; outside a record, none of it.
 struct RecordColumns {
-    int number;
-    std::optional<std::string_view> start;
+    std::string firstCells = ",,";  // "<record>,<start>,"
     std::optional<std::int32_t> startMilliseconds;
     std::optional<std::string_view> range;
 };
@@ -60,7 +80,7 @@ public:
         if (mayStart && line == kStartMark) {
             StartRecord();
         } else if (line == kStopMark) {
-            record_.reset();
+            EndRecord();
         } else if (const std::optional<SampleLineParts> sample = SplitSampleLine(line)) {
             AppendRow(*sample);
         }
@@ -74,37 +94,38 @@ private:
     void StartRecord() {
         afterStartMark_ = true;
         const LoggedHeader header = ReadRecordHeader(above_);
-        const std::optional<std::int32_t> startMilliseconds =
+        record_.firstCells.clear();
+        AppendNumber(record_.firstCells, ++records_);
+        record_.firstCells += ',';
+        if (header.timeOfDay) AppendCsvField(record_.firstCells, *header.timeOfDay);
+        record_.firstCells += ',';
+        record_.startMilliseconds =
             header.timeOfDay ? ReadTimeOfDay(*header.timeOfDay) : std::nullopt;
-        record_ =
-            RecordColumns{++records_, header.timeOfDay, startMilliseconds, header.rangeMillivolts};
+        record_.range = header.rangeMillivolts;
+        memo_.Clear();
+    }
+
+    void EndRecord() {
+        record_ = RecordColumns{};
+        memo_.Clear();
     }
 
     void AppendRow(const SampleLineParts& sample) {
-        if (record_) AppendNumber(out_, record_->number);
-        out_ += ',';
-        if (record_ && record_->start) AppendCsvField(out_, *record_->start);
-        out_ += ',';
+        pages_.Prepare(out_, out_.size() + 1);
+        const CsvReadingMemo::Probe probe = memo_.Prefetch(sample.reading);
+        out_.append(record_.firstCells);
         AppendSeconds(out_, sample.milliseconds);
         out_ += ',';
-        if (record_ && record_->startMilliseconds && sample.milliseconds >= 0)
-            AppendTimeOfDay(out_, std::int64_t{*record_->startMilliseconds} + sample.milliseconds);
+        if (record_.startMilliseconds && sample.milliseconds >= 0)
+            AppendTimeOfDay(out_, std::int64_t{*record_.startMilliseconds} + sample.milliseconds);
         out_ += ',';
-        AppendCsvField(out_, sample.reading);
-        out_ += ',';
-        if (record_ && record_->range) AppendPercent(sample.reading, *record_->range);
-        out_.append(RecordLog::kCrLf);
-    }
-
-    void AppendPercent(std::string_view reading, std::string_view range) {
-        if (reading.empty()) return;
-        try {
-            const std::optional<ConvertedReading> converted =
-                ConvertNumericReading(std::string(reading) + "\n", range, decimalSeparator_);
-            if (converted) AppendNumber(out_, converted->Percent());
-        } catch (const Error&) {
-            // A range that is not a number, or a percent out of range, leaves the cell empty.
+        if (const std::optional<std::string_view> kept = memo_.Find(probe)) {
+            out_.append(*kept);
+            return;
         }
+        const std::size_t from = out_.size();
+        AppendReadingAndPercent(out_, sample.reading, record_.range, decimalSeparator_);
+        memo_.Keep(probe, std::string_view(out_).substr(from));
     }
 
     std::string out_;
@@ -112,7 +133,9 @@ private:
     std::array<std::string_view, 4> above_{};  // the last four lines taken, the nearest last
     bool afterStartMark_ = false;
     int records_ = 0;
-    std::optional<RecordColumns> record_;  // the record being read; nothing outside one
+    RecordColumns record_;
+    CsvReadingMemo memo_;
+    PagesAhead pages_;
 };
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace core {
 
-// Appends the bytes as a cell: every byte that is not part of a well-formed UTF-8 sequence
-// becomes U+FFFD, and the cell is put in double quotes, with its own doubled, when it holds a
-// comma, a double quote, a CR or an LF.
+// Appends the bytes as a cell: every byte outside a well-formed UTF-8 sequence becomes U+FFFD,
+// and the cell is put in double quotes, with its own doubled, when it holds a comma, a double
+// quote, a CR or an LF.
 void AppendCsvField(std::string& out, std::string_view bytes);
 
 }  // namespace core

@@ -3,54 +3,54 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 
 namespace core {
 namespace {
 
-constexpr std::int32_t kMillisecondsPerSecond = 1000;
-constexpr std::int32_t kSecondsPerMinute = 60;
-constexpr std::int32_t kSecondsPerHour = 3600;
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
-constexpr int kHoursOnTheHalfDay = 12;
+constexpr std::uint32_t kMillisecondsPerSecond = 1000;
+constexpr std::uint32_t kSecondsPerMinute = 60;
+constexpr std::uint32_t kSecondsPerHour = 3600;
+constexpr std::uint64_t kMillisecondsPerDay = 86'400'000;
+constexpr std::uint32_t kHoursOnTheHalfDay = 12;
 
 struct ClockTime {
-    int hour, minute, second;
+    std::uint32_t hour, minute, second;
 };
 
 // The value of the run of digits at the start of text, taken off it, when the run is from
 // fewest to most digits long; nothing otherwise.
-std::optional<int> TakeNumber(std::string_view& text, std::size_t fewest, std::size_t most) {
+std::optional<std::uint32_t> TakeNumber(std::string_view& text, std::size_t fewest,
+                                        std::size_t most) {
     const std::size_t width = std::min(text.find_first_not_of("0123456789"), text.size());
     if (width < fewest || width > most) return std::nullopt;
-    int value = 0;
+    std::uint32_t value = 0;
     std::from_chars(text.data(), text.data() + width, value);
     text.remove_prefix(width);
     return value;
 }
 
 // ":mm" or ":ss", taken off text.
-std::optional<int> TakeSixtieth(std::string_view& text) {
+std::optional<std::uint32_t> TakeSixtieth(std::string_view& text) {
     if (!text.starts_with(':')) return std::nullopt;
     text.remove_prefix(1);
-    const std::optional<int> value = TakeNumber(text, 2, 2);
+    const std::optional<std::uint32_t> value = TakeNumber(text, 2, 2);
     if (!value || *value >= kSecondsPerMinute) return std::nullopt;
     return value;
 }
 
 // "H:mm:ss" or "HH:mm:ss" at the start of text, taken off it; the hour is not checked.
 std::optional<ClockTime> TakeClock(std::string_view& text) {
-    const std::optional<int> hour = TakeNumber(text, 1, 2);
+    const std::optional<std::uint32_t> hour = TakeNumber(text, 1, 2);
     if (!hour) return std::nullopt;
-    const std::optional<int> minute = TakeSixtieth(text);
+    const std::optional<std::uint32_t> minute = TakeSixtieth(text);
     if (!minute) return std::nullopt;
-    const std::optional<int> second = TakeSixtieth(text);
+    const std::optional<std::uint32_t> second = TakeSixtieth(text);
     if (!second) return std::nullopt;
     return ClockTime{*hour, *minute, *second};
 }
 
 // 0 for an AM mark, 12 for a PM mark; nothing for any other text.
-std::optional<int> HoursOfMark(std::string_view mark) {
+std::optional<std::uint32_t> HoursOfMark(std::string_view mark) {
     for (const std::string_view am : {"AM", "am", "A.M.", "a.m."}) {
         if (mark == am) return 0;
     }
@@ -61,27 +61,31 @@ std::optional<int> HoursOfMark(std::string_view mark) {
 }
 
 // The hour of the day of a 12-hour clock's 1 to 12 and its mark's hours.
-std::optional<int> HourOfHalfDay(int hour, std::string_view rest) {
+std::optional<std::uint32_t> HourOfHalfDay(std::uint32_t hour, std::string_view rest) {
     if (!rest.starts_with(' ')) return std::nullopt;
-    const std::optional<int> markHours = HoursOfMark(rest.substr(1));
-    if (!markHours || hour < 1 || hour > kHoursOnTheHalfDay) return std::nullopt;
+    const std::optional<std::uint32_t> markHours = HoursOfMark(rest.substr(1));
+    if (!markHours || hour == 0 || hour > kHoursOnTheHalfDay) return std::nullopt;
     return hour % kHoursOnTheHalfDay + *markHours;
 }
 
-void AppendTwoDigits(std::string& out, std::int64_t value) {
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
+// The texts are made in a buffer on the stack and appended at once, in unsigned arithmetic:
+// they are written for every row.
+using TimeText = std::array<char, 40>;
+
+char* WriteTwoDigits(char* out, std::uint32_t value) {
+    *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
 }
 
-void AppendInteger(std::string& out, std::int64_t value) {
-    std::array<char, 24> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    out.append(digits.data(), end);
+char* WriteThreeDigits(char* out, std::uint32_t value) {
+    *out++ = static_cast<char>('0' + value / 100);
+    return WriteTwoDigits(out, value % 100);
 }
 
-void AppendThreeDigits(std::string& out, std::int64_t value) {
-    out += static_cast<char>('0' + value / 100);
-    AppendTwoDigits(out, value % 100);
+char* WriteInteger(char* out, std::uint64_t value) {
+    constexpr std::size_t kMostDigits = 20;
+    return std::to_chars(out, out + kMostDigits, value).ptr;
 }
 
 }  // namespace
@@ -89,34 +93,45 @@ void AppendThreeDigits(std::string& out, std::int64_t value) {
 std::optional<std::int32_t> ReadTimeOfDay(std::string_view text) {
     const std::optional<ClockTime> clock = TakeClock(text);
     if (!clock) return std::nullopt;
-    const std::optional<int> hour = text.empty() ? clock->hour : HourOfHalfDay(clock->hour, text);
+    const std::optional<std::uint32_t> hour =
+        text.empty() ? clock->hour : HourOfHalfDay(clock->hour, text);
     if (!hour || *hour >= 2 * kHoursOnTheHalfDay) return std::nullopt;
-    const int seconds = *hour * kSecondsPerHour + clock->minute * kSecondsPerMinute + clock->second;
-    return seconds * kMillisecondsPerSecond;
+    const std::uint32_t seconds =
+        *hour * kSecondsPerHour + clock->minute * kSecondsPerMinute + clock->second;
+    return static_cast<std::int32_t>(seconds * kMillisecondsPerSecond);
 }
 
 void AppendSeconds(std::string& out, std::int32_t milliseconds) {
-    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(milliseconds));
-    if (milliseconds < 0) out += '-';
-    AppendInteger(out, magnitude / kMillisecondsPerSecond);
-    out += '.';
-    AppendThreeDigits(out, magnitude % kMillisecondsPerSecond);
+    const std::uint32_t magnitude = milliseconds < 0 ? 0u - static_cast<std::uint32_t>(milliseconds)
+                                                     : static_cast<std::uint32_t>(milliseconds);
+    TimeText text;
+    char* end = text.data();
+    if (milliseconds < 0) *end++ = '-';
+    end = WriteInteger(end, magnitude / kMillisecondsPerSecond);
+    *end++ = '.';
+    end = WriteThreeDigits(end, magnitude % kMillisecondsPerSecond);
+    out.append(text.data(), end);
 }
 
 void AppendTimeOfDay(std::string& out, std::int64_t milliseconds) {
-    const std::int64_t days = milliseconds / kMillisecondsPerDay;
+    const auto total = static_cast<std::uint64_t>(milliseconds);
+    const std::uint64_t days = total / kMillisecondsPerDay;
+    const auto ofDay = static_cast<std::uint32_t>(total % kMillisecondsPerDay);
+    const std::uint32_t seconds = ofDay / kMillisecondsPerSecond;
+    TimeText text;
+    char* end = text.data();
     if (days > 0) {
-        AppendInteger(out, days);
-        out += '+';
+        end = WriteInteger(end, days);
+        *end++ = '+';
     }
-    const std::int64_t seconds = milliseconds % kMillisecondsPerDay / kMillisecondsPerSecond;
-    AppendTwoDigits(out, seconds / kSecondsPerHour);
-    out += ':';
-    AppendTwoDigits(out, seconds % kSecondsPerHour / kSecondsPerMinute);
-    out += ':';
-    AppendTwoDigits(out, seconds % kSecondsPerMinute);
-    out += '.';
-    AppendThreeDigits(out, milliseconds % kMillisecondsPerSecond);
+    end = WriteTwoDigits(end, seconds / kSecondsPerHour);
+    *end++ = ':';
+    end = WriteTwoDigits(end, seconds % kSecondsPerHour / kSecondsPerMinute);
+    *end++ = ':';
+    end = WriteTwoDigits(end, seconds % kSecondsPerMinute);
+    *end++ = '.';
+    end = WriteThreeDigits(end, ofDay % kMillisecondsPerSecond);
+    out.append(text.data(), end);
 }
 
 }  // namespace core

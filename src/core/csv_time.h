@@ -18,8 +18,8 @@ std::optional<std::int32_t> ReadTimeOfDay(std::string_view text);
 // Milliseconds as seconds with three decimals: "12.005", "0.000", "-1.500".
 void AppendSeconds(std::string& out, std::int32_t milliseconds);
 
-// Milliseconds after the first midnight as "HH:MM:SS.mmm" on the 24-hour clock, led by the
-// number of midnights passed and "+" once there is one ("1+00:00:01.000").
+// Milliseconds after the first midnight, at least 0, as "HH:MM:SS.mmm" on the 24-hour clock, led by
+// the number of midnights passed and "+" once there is one ("1+00:00:01.000").
 void AppendTimeOfDay(std::string& out, std::int64_t milliseconds);
 
 }  // namespace core

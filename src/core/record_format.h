@@ -29,8 +29,8 @@ struct RecordHeaderFields {
 // the full time span; with overwrite off it does not.
 std::string RecordHeader(const RecordHeaderFields& fields, bool overwriteOn);
 
-// What the header above a start mark tells of its record, each as its text: nothing for a
-// part that cannot be read.
+// What the header above a start mark tells of its record, each as its text: nothing for one
+// that cannot be read.
 struct LoggedHeader {
     std::optional<std::string_view> timeOfDay;
     std::optional<std::string_view> rangeMillivolts;

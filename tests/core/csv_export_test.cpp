@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +141,49 @@ TEST(RecordLogCsv, TheRangeIsReadWithTheDecimalSeparatorGiven) {
         kHeaderRow, {"1", "9:00:00", "0.250", "09:00:00.250", " 012.34", "2468"}};
     ExpectRows(ParseCsv(RecordLogCsv(log.Text(), ',')), expected);
     EXPECT_EQ(ParseCsv(RecordLogCsv(log.Text(), '.'))[1][5], "");
+}
+
+// Logs of random pieces, marks, header lines, sample lines and stray bytes, joined by every
+// kind of break: each gives strict RFC 4180 rows, one for every sample line, and the same CSV
+// once saved and loaded again.
+TEST(RecordLogCsv, AnyLogGivesARowForEverySampleLineAndTheSameCsvOnceLoaded) {
+    const std::string_view pieces[] = {"@",
+                                       "$",
+                                       "\n$\n",
+                                       "",
+                                       "X_Axsis_Full(sec):60",
+                                       "23:59:59",
+                                       "3:04:05 PM",
+                                       "DMM_Y_Axsis_Range:10mV",
+                                       "DMM_Y_Axsis_Range:0mV",
+                                       "12, 012.34",
+                                       "-5,\"a\"",
+                                       "7,\xB5\xFF",
+                                       "8,\xE3\x81",
+                                       "x,1",
+                                       "5,OL",
+                                       "2147483647,-99999.9"};
+    const std::string_view breaks[] = {"\r\n", "\r", "\n"};
+    std::mt19937 random(1234);
+    const TempDir dir;
+    for (int i = 0; i < 50; ++i) {
+        std::string text;
+        for (int piece = 0; piece < 200; ++piece) {
+            text.append(pieces[random() % std::size(pieces)]);
+            text.append(breaks[random() % std::size(breaks)]);
+        }
+        RecordLog log;
+        log.Restore(text);
+        log.SaveToFile(dir / "log.dat");
+        RecordLog loaded;
+        loaded.LoadFromFile(dir / "log.dat");
+        const std::string csv = RecordLogCsv(log.Text(), '.');
+        ASSERT_EQ(RecordLogCsv(loaded.Text(), '.'), csv);
+        int sampleLines = 0;
+        for (int line = 0; line < loaded.Count(); ++line)
+            sampleLines += SplitSampleLine(loaded.Strings(line)).has_value();
+        EXPECT_EQ(ParseCsv(csv).size(), static_cast<std::size_t>(sampleLines) + 1);
+    }
 }
 
 TEST(ExportCsv, WritesTheCsvAsASaveWritesTheLog) {

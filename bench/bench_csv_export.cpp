@@ -1,0 +1,89 @@
+// Cost of the CSV export: ExportCsv of a log of one record with a million sample lines,
+// against the log's own SaveToFile of the same log. Both write through core::WriteDataFile,
+// so the difference is the making of the CSV and its larger size, which are also timed apart.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/csv_export.h"
+#include "core/data_file.h"
+#include "core/record_format.h"
+#include "core/record_log.h"
+#include "timing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSampleLines = 1'000'000;
+
+// "<elapsed milliseconds>, <reading>" as the recorder logs a sample 500 ms apart, the reading
+// sweeping through the meter's seven columns.
+std::string SampleLine(int i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%d, %06.2f", i * 500, (i % 10'000) / 100.0);
+    return line;
+}
+
+core::RecordLog MillionLineRecord() {
+    core::RecordLog log;
+    log.Add(core::RecordHeader({"Sample&Condition\r\n", "3600", "12:00:00", "100"}, true));
+    for (int i = 0; i < kSampleLines; ++i)
+        log.Add(SampleLine(i));
+    log.Add(core::kStopMark);
+    return log;
+}
+
+// A folder of the run's own, removed at exit.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "bench_csv_export.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~Folder() { fs::remove_all(path_); }
+
+    std::string operator/(const char* name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+// Time: ExportCsv. Counters: SaveToFile of the same log and export / save (target at most 3),
+// the sizes of both files, and the export's two steps apart: RecordLogCsv making the text,
+// and core::WriteDataFile writing it against the save (the share that the CSV's size alone
+// costs).
+void BM_ExportCsvVersusSave(benchmark::State& state) {
+    const core::RecordLog log = MillionLineRecord();
+    const Folder folder;
+    const std::string csv = folder / "record.csv";
+    const std::string saved = folder / "record.dat";
+    double exported = 0, save = 0, make = 0, write = 0;
+    for (auto _ : state) {
+        save += bench::Seconds([&] { log.SaveToFile(saved); });
+        const double seconds = bench::Seconds([&] { core::ExportCsv(log, csv, '.'); });
+        exported += seconds;
+        state.SetIterationTime(seconds);
+        std::string text;
+        make += bench::Seconds([&] { text = core::RecordLogCsv(log.Text(), '.'); });
+        write += bench::Seconds([&] { core::WriteDataFile(csv, text); });
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = 1000 * save / iterations;
+    state.counters["csv_per_save"] = exported / save;
+    state.counters["make_ms"] = 1000 * make / iterations;
+    state.counters["write_per_save"] = write / save;
+    state.counters["csv_bytes"] = static_cast<double>(fs::file_size(csv));
+    state.counters["log_bytes"] = static_cast<double>(fs::file_size(saved));
+}
+BENCHMARK(BM_ExportCsvVersusSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
