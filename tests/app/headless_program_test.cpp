@@ -105,7 +105,7 @@ std::vector<std::int32_t> SampleTicks(const std::string& text) {
 
 class HeadlessProgramTest : public testing::Test {
 protected:
-    void StartRecording() {
+    void StartRecording(const testing_support::MeterSimProcess& meter) {
         ASSERT_FALSE(meter.PortName().empty());
         Start(program,
               {QStringLiteral("--headless"), QStringLiteral("--port"),
@@ -115,6 +115,8 @@ protected:
               state);
         clock.start();
     }
+
+    void StartRecording() { StartRecording(meter); }
 
     testing_support::MeterSimProcess meter{{"--wave", "constant:12.34"}};
     QTemporaryDir state;
@@ -162,6 +164,23 @@ TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
     const std::vector<std::int32_t> ticks = SampleTicks(left[0].Read());
     ASSERT_FALSE(ticks.empty());
     EXPECT_GE(ticks.back(), ran - 1000 - 2 * 500 - 500) << "ran " << ran << " ms";
+}
+
+TEST_F(HeadlessProgramTest, ALostLineIsReportedOnTheErrorStreamAndTheRecordGoesOn) {
+    const testing_support::MeterSimProcess vanishing({"--vanish-after", "2"});
+    StartRecording(vanishing);
+    QThread::msleep(4500);
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(program.waitForFinished(10'000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString told = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("ポート「%1」の回線が切れました。記録は続け、1秒ごとに開き直します")
+            .arg(QString::fromStdString(vanishing.PortName()))))
+        << told.toStdString();
+    const std::string saved = FileBytes(out);
+    EXPECT_TRUE(saved.ends_with(",\r\n$\r\n"))
+        << "samples with no reading until the end: " << saved;
 }
 
 }  // namespace
