@@ -212,7 +212,7 @@ def csv_export_rows():
 
 def startup_rows():
     run = entry("bench_startup", "BM_FirstWindowVersusMinimal")
-    row("Start-up to the first painted main window vs minimal Qt window (20 runs each)",
+    row("Start-up to the first painted main window vs minimal Qt window (medians of 40 runs)",
         duration(run["recorder_ms"]), duration(run["minimal_ms"]),
         run["recorder_per_minimal"], "≤ 1.5×", run["recorder_per_minimal"] <= 1.5)
 
