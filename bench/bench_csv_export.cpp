@@ -14,6 +14,7 @@
 #include "core/data_file.h"
 #include "core/record_format.h"
 #include "core/record_log.h"
+#include "temp_folder.h"
 #include "timing.h"
 
 namespace {
@@ -39,29 +40,13 @@ core::RecordLog MillionLineRecord() {
     return log;
 }
 
-// A folder of the run's own, removed at exit.
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "bench_csv_export.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~Folder() { fs::remove_all(path_); }
-
-    std::string operator/(const char* name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
 // Time: ExportCsv. Counters: SaveToFile of the same log and export / save (target at most 3),
 // the sizes of both files, and the export's two steps apart: RecordLogCsv making the text,
 // and core::WriteDataFile writing it against the save (the share that the CSV's size alone
 // costs).
 void BM_ExportCsvVersusSave(benchmark::State& state) {
     const core::RecordLog log = MillionLineRecord();
-    const Folder folder;
+    const bench::TempFolder folder("bench_csv_export");
     const std::string csv = folder / "record.csv";
     const std::string saved = folder / "record.dat";
     double exported = 0, save = 0, make = 0, write = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/record_log.h"
+#include "temp_folder.h"
 #include "timing.h"
 
 namespace {
@@ -44,22 +45,17 @@ std::vector<std::string> SampleLines(int count) {
 class LfSampleFile {
 public:
     LfSampleFile() {
-        std::string pattern = (fs::temp_directory_path() / "bench_record_log.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder_ = pattern;
         std::string bytes;
         bytes.reserve(kFileBytes + 32);
         for (int i = 0; bytes.size() < kFileBytes; ++i)
             bytes.append(SampleLine(i)).append("\n");
         std::ofstream(Path(), std::ios::binary).write(bytes.data(), std::ssize(bytes));
     }
-    ~LfSampleFile() { fs::remove_all(folder_); }
-
-    std::string Path() const { return (folder_ / "samples.dat").string(); }
-    std::string CopyPath() const { return (folder_ / "samples_copy.dat").string(); }
+    std::string Path() const { return folder_ / "samples.dat"; }
+    std::string CopyPath() const { return folder_ / "samples_copy.dat"; }
 
 private:
-    fs::path folder_;
+    bench::TempFolder folder_{"bench_record_log"};
 };
 
 const LfSampleFile& SampleFile() {
