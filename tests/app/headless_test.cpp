@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "app/set_rs.h"
 #include "app/status_output.h"
 #include "core/tick_clock.h"
+#include "support/line_end.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
 
@@ -108,6 +111,32 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
         << "ended by the span, not by a press: " << expected;
     EXPECT_EQ(FileBytes(out), expected);
     EXPECT_FALSE(headless.form1.DataStock.Modified());
+}
+
+// The window's own timer drives the record; the tick after the span's end ends the message loop.
+TEST(HeadlessTest, TheSpansEndEndsTheMessageLoopAndTheRecordIsSaved) {
+    Bench bench;
+    QTemporaryDir folder;
+    app::HeadlessSettings settings;
+    settings.port = QString::fromStdString(bench.meter.PortName());
+    settings.out = folder.filePath(QStringLiteral("record.dat"));
+    settings.byteSize = QStringLiteral("8");
+    settings.spanRow = 0;
+    std::FILE* told = std::tmpfile();
+    app::StatusOutput status(told, false);
+    app::HeadlessRecording recording(bench.form1, bench.form2, settings, status);
+    recording.ApplySettings();
+    recording.Start();
+    bench.clock.Advance(1'801'000);
+    bench.form1.Timer1->start(1);
+    QEventLoop loop;
+    QTimer::singleShot(testing_support::kPatience, &loop, [&loop] { loop.exit(1); });
+    EXPECT_EQ(loop.exec(), 0) << "ended by the span, not by the guard";
+    EXPECT_EQ(recording.Finish(), 0);
+    std::fclose(told);
+    const std::string saved = FileBytes(settings.out);
+    EXPECT_TRUE(saved.ends_with("\r\n\n$\n\r\n")) << saved;
+    EXPECT_EQ(saved, bench.form1.DataStock.Text());
 }
 
 TEST(HeadlessTest, APortThatCannotBeOpenedIsToldAndNothingIsRecorded) {
