@@ -94,13 +94,14 @@ private:
     void StartRecord() {
         afterStartMark_ = true;
         const LoggedHeader header = ReadRecordHeader(above_);
+        record_.startMilliseconds =
+            header.timeOfDay ? ReadTimeOfDay(*header.timeOfDay) : std::nullopt;
         record_.firstCells.clear();
         AppendNumber(record_.firstCells, ++records_);
         record_.firstCells += ',';
-        if (header.timeOfDay) AppendCsvField(record_.firstCells, *header.timeOfDay);
+        // A time of day that cannot be read is no start either.
+        if (record_.startMilliseconds) AppendCsvField(record_.firstCells, *header.timeOfDay);
         record_.firstCells += ',';
-        record_.startMilliseconds =
-            header.timeOfDay ? ReadTimeOfDay(*header.timeOfDay) : std::nullopt;
         record_.range = header.rangeMillivolts;
         memo_.Clear();
     }
