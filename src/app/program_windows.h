@@ -5,8 +5,8 @@
 // whether the dialog is shown or not. The error report stays above the main window.
 
 #include <memory>
-#include "app/beeper.h"
 
+#include "app/beeper.h"
 #include "app/error_report.h"
 #include "app/meter_line.h"
 #include "app/placement.h"

@@ -1,15 +1,15 @@
 #pragma once
 // The main window of the recorder and the owner of its state.
 //
-// How the parts fit: the 500 ms tick (Timer1Timer) asks the line to the meter (the
-// serial::MeterLink the settings dialog TForm2 feeds) to send the query and read the reply,
-// turns the reply into a percent (core/reading), draws the segment on the chart surface
-// (core/canvas, shown by ChartDisplay) and appends the sample line to the record log
-// (core/record_log). A start or resume opens the port with the dialog's settings, which the
-// line keeps whether the dialog has been built or not. The record
-// button, the new-screen button, the overwrite box and the time span group move the recorder
-// between idle, recording and paused. Every handler runs through app::RunGuarded, so an error it
-// raises ends it and reaches the error report.
+// How the parts fit: the 500 ms tick (Timer1Timer) asks the line to the meter (app::MeterLine:
+// the serial::MeterLink and the port settings the settings dialog TForm2 feeds) to send the
+// query and read the reply, turns the reply into a percent (core/reading), draws the segment on
+// the chart surface (core/canvas, shown by ChartDisplay) and appends the sample line to the
+// record log (core/record_log). A start or resume opens the port with the line's settings,
+// which it keeps whether the dialog has been built or not. The record button, the new-screen
+// button, the overwrite box and the time span group move the recorder between idle, recording
+// and paused. Every handler runs through app::RunGuarded, so an error it raises ends it and
+// reaches the error report.
 //
 // The record's state lives as texts: shown fields are widgets, hidden ones are byte strings,
 // and numbers are converted on every use. The chart's state (the x divisor, the last point, the
@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/beeper.h"
+#include "app/meter_line.h"
 #include "app/port_watch.h"
 #include "core/canvas.h"
 #include "core/record_log.h"
@@ -41,14 +42,9 @@ class QRadioButton;
 class QTimer;
 class TForm2;
 
-namespace serial {
-class MeterLink;
-}  // namespace serial
-
 namespace app {
 class ChartDisplay;
 class DataFileDialog;
-class MeterLine;
 }  // namespace app
 
 class TForm1 : public QWidget {
@@ -197,7 +193,6 @@ private:
 
     app::MeterLine& line_;
     std::function<TForm2&()> settingsWindow_;
-    serial::MeterLink& link_;
     core::TickClock& clock_;
     app::Beeper& beeper_;
     core::Canvas canvas_;
@@ -216,5 +211,5 @@ private:
     // The file the log was last saved to or loaded from, as its canonical path.
     QString logFile_;
     // Reports port trouble in a record and brings a lost line back.
-    app::PortWatch portWatch_{link_};
+    app::PortWatch portWatch_{line_.Link()};
 };

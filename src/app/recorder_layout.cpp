@@ -54,7 +54,6 @@ TForm1::TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow,
     : QWidget(parent),
       line_(line),
       settingsWindow_(std::move(settingsWindow)),
-      link_(line.Link()),
       clock_(clock),
       beeper_(beeper) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };

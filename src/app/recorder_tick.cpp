@@ -81,9 +81,10 @@ void TForm1::ToggleIndicator() {
 }
 
 float TForm1::QueryMeter() {
-    link_.SendCommand();
-    link_.ReadNewestReply();
-    VoltageValue = link_.ReceivedText();
+    serial::MeterLink& link = line_.Link();
+    link.SendCommand();
+    link.ReadNewestReply();
+    VoltageValue = link.ReceivedText();
     return ReadingToPercent(VoltageValue);
 }
 
@@ -95,7 +96,7 @@ void TForm1::OpenPort() {
 }
 
 void TForm1::ClosePort() {
-    link_.Close();
+    line_.Link().Close();
 }
 
 float TForm1::ReadingToPercent(std::string& reply) {
