@@ -1,7 +1,5 @@
 #include "core/record_format.h"
 
-#include <charconv>
-
 #include "core/text_conversion.h"
 
 namespace core {
@@ -64,11 +62,9 @@ bool HasNonNumeric(std::string_view text) {
 std::optional<SampleLineParts> SplitSampleLine(std::string_view line) {
     const std::size_t comma = line.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
-    const std::string_view ticks = line.substr(0, comma);
-    std::int32_t milliseconds = 0;
-    const auto [end, error] = std::from_chars(ticks.data(), ticks.data() + comma, milliseconds);
-    if (error != std::errc{} || end != ticks.data() + comma) return std::nullopt;
-    return SampleLineParts{milliseconds, line.substr(comma + 1)};
+    const std::optional<std::int32_t> milliseconds = TryStrToInt(line.substr(0, comma));
+    if (!milliseconds) return std::nullopt;
+    return SampleLineParts{*milliseconds, line.substr(comma + 1)};
 }
 
 std::optional<LoggedSample> ReadSampleLine(std::string_view line) {

@@ -48,9 +48,9 @@ std::string SampleLine(std::string_view ticks, std::string_view reading);
 // True when any character but the last is outside digits, ".", ",", " " and "-".
 bool HasNonNumeric(std::string_view text);
 
-// A line whose text before its first comma is an optional "-" and decimal digits in the signed
-// 32-bit range, whatever follows: every line the recorder wrote for a sample, and more than
-// the replay takes (see ReadSampleLine).
+// A line whose text before its first comma is an integer as the recorder reads one (see
+// core::StrToInt), whatever follows: every line the recorder wrote for a sample, every line
+// the replay draws, and more (see ReadSampleLine).
 struct SampleLineParts {
     std::int32_t milliseconds;
     std::string_view reading;  // after the first comma

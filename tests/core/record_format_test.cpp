@@ -68,8 +68,11 @@ TEST(SplitSampleLine, TakesEveryLineWithIntegerTicksBeforeItsFirstComma) {
         {"2147483647,1", SampleLineParts{2147483647, "1"}},
         {"-2147483648,1", SampleLineParts{-2147483647 - 1, "1"}},
         {"2147483648,1", std::nullopt},
-        {"+5,1", std::nullopt},
-        {" 5,1", std::nullopt},
+        // Ticks as the replay reads them, leading blanks and all.
+        {"+5,1", SampleLineParts{5, "1"}},
+        {" 500, 012.34", SampleLineParts{500, " 012.34"}},
+        {"$10,1", SampleLineParts{16, "1"}},
+        {"5 ,1", std::nullopt},
         {"-,1", std::nullopt},
         {",1", std::nullopt},
         {"12a,3", std::nullopt},
