@@ -84,21 +84,19 @@ bool IsCanonicalDecimal(std::string_view text) {
 }
 
 void CheckIntegerForms(const std::string& text) {
-    constexpr std::int32_t kFallbackA = 0, kFallbackB = -1;
-    const std::int32_t a = core::StrToIntDef(text, kFallbackA);
-    const std::int32_t b = core::StrToIntDef(text, kFallbackB);
-    const bool fellBack = a == kFallbackA && b == kFallbackB;
+    const std::optional<std::int32_t> optional = core::TryStrToInt(text);
+    const bool fellBack = !optional;
     const auto expected = ExpectedInt(text);
-    Require(fellBack == !expected, "the default form falls back exactly on refused texts");
+    Require(fellBack == !expected, "the optional form gives nothing exactly on refused texts");
     try {
         const std::int32_t value = core::StrToInt(text);
-        Require(!fellBack && value == a && value == b, "both forms give the same value");
+        Require(!fellBack && value == *optional, "both forms give the same value");
         Require(value == *expected, "the value is that of the digits");
         if (IsCanonicalDecimal(text)) {
             Require(core::IntToStr(value) == text, "a canonical decimal text round-trips");
         }
     } catch (const core::ConversionError& error) {
-        Require(fellBack, "the raising form raises exactly when the default form falls back");
+        Require(fellBack, "the raising form raises exactly when the optional form gives nothing");
         Require(HasMessage(error, "'" + text + "' は数値ではありません"),
                 "the integer error names the text");
     }

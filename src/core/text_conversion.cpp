@@ -178,10 +178,6 @@ std::int32_t StrToInt(std::string_view text) {
     return *value;
 }
 
-std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
-    return ParseInt(text).value_or(fallback);
-}
-
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
     return ParseInt(text);
 }

@@ -17,9 +17,6 @@ std::string IntToStr(std::int32_t value);
 // "'<text>' は数値ではありません".
 std::int32_t StrToInt(std::string_view text);
 
-// The same syntax; any other text gives fallback.
-std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
-
 // The same syntax; nothing for any other text.
 std::optional<std::int32_t> TryStrToInt(std::string_view text);
 

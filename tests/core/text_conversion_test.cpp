@@ -84,16 +84,13 @@ const IntCase kIntCases[] = {
 
 class IntSyntax : public testing::TestWithParam<IntCase> {};
 
-TEST_P(IntSyntax, RaisingAndDefaultFormsAgree) {
+TEST_P(IntSyntax, RaisingAndOptionalFormsAgree) {
     const IntCase& c = GetParam();
-    constexpr std::int32_t kFallback = 4711;
     EXPECT_EQ(TryStrToInt(c.text), c.value);
     if (c.value) {
         EXPECT_EQ(StrToInt(c.text), *c.value);
-        EXPECT_EQ(StrToIntDef(c.text, kFallback), *c.value);
         return;
     }
-    EXPECT_EQ(StrToIntDef(c.text, kFallback), kFallback);
     ExpectError<ConversionError>([&] { StrToInt(c.text); },
                                  "'" + c.text + "' は数値ではありません");
 }
