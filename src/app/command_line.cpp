@@ -1,11 +1,11 @@
 #include "app/command_line.h"
 
-#include <array>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "app/decimal_separator.h"
+#include "app/time_spans.h"
 #include "core/error.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
@@ -17,9 +17,6 @@ const QString kHeadless = QStringLiteral("--headless");
 const QString kToCsv = QStringLiteral("--to-csv");
 const QString kHelp = QStringLiteral("--help");
 const QString kVersion = QStringLiteral("--version");
-
-// The time span group's rows by their option values, in the group's order.
-constexpr std::array<const char*, 5> kSpans = {"30m", "1h", "2h", "10h", "24h"};
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -61,8 +58,8 @@ QString OneOf(const QString& option, const QString& value, const QStringList& al
 
 int SpanRow(const QString& option, const QString& value) {
     QStringList spans;
-    for (const char* span : kSpans)
-        spans << QString::fromLatin1(span);
+    for (const TimeSpan& span : kTimeSpans)
+        spans << QString::fromLatin1(span.optionName);
     return static_cast<int>(spans.indexOf(OneOf(option, value, spans)));
 }
 

@@ -5,33 +5,16 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <array>
 
 #include "app/recorder.h"
+#include "app/time_spans.h"
 #include "core/record_format.h"
 #include "core/text_conversion.h"
 
 using core::IntToStr;
 using core::StrToInt;
 
-namespace {
-
-struct TimeSpan {
-    const char* reload;
-    const char* fullSeconds;
-    std::int32_t divisor;
-};
-
-// The rows of the time span group, in its order.
-constexpr std::array<TimeSpan, 5> kTimeSpans = {{
-    {"0", "1800", 33},
-    {"1", "3600", 66},
-    {"3", "7200", 133},
-    {"19", "36000", 666},
-    {"23", "86400", 1464},
-}};
-
-}  // namespace
+namespace {}  // namespace
 
 // With the overwrite box on, the button starts and stops records, and a stop sends the next one
 // back to the chart's origin, over the earlier ones; with the box off, it starts one record and
@@ -155,8 +138,8 @@ void TForm1::TimeScaleClick(int row) {
 }
 
 void TForm1::ApplyTimeSpan(int row) {
-    if (row < 0 || row >= static_cast<int>(kTimeSpans.size())) return;
-    const TimeSpan& span = kTimeSpans[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(app::kTimeSpans.size())) return;
+    const app::TimeSpan& span = app::kTimeSpans[static_cast<std::size_t>(row)];
     spanRow_ = row;
     IntervalInit = span.reload;
     Interval = span.reload;
