@@ -14,8 +14,6 @@
 using core::IntToStr;
 using core::StrToInt;
 
-namespace {}  // namespace
-
 // With the overwrite box on, the button starts and stops records, and a stop sends the next one
 // back to the chart's origin, over the earlier ones; with the box off, it starts one record and
 // then pauses and resumes it.
