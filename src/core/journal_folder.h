@@ -13,6 +13,8 @@
 namespace core {
 
 // $XDG_STATE_HOME/record, or ~/.local/state/record when XDG_STATE_HOME is unset or relative.
+// The home is HOME, or the user database's when HOME is unset, empty, relative or the root;
+// with no home but the root the folder is empty, and a journal there cannot be written.
 std::string JournalFolder();
 
 // Whether a file name in the folder is that of a journal.
