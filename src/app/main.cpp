@@ -2,6 +2,7 @@
 // loop.
 
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -39,6 +40,9 @@ void Print(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the file size limit (ulimit -f) a write then fails with EFBIG, which is reported as
+    // any failed write, instead of ending the program and leaving a half-written file.
+    std::signal(SIGXFSZ, SIG_IGN);
     app::CommandLine command;
     try {
         command = app::ParseCommandLine(Arguments(argc, argv));

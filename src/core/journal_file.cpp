@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "core/error.h"
 #include "core/journal_folder.h"
+#include "core/system_reason.h"
 
 namespace core {
 namespace {
@@ -156,8 +156,9 @@ void JournalFile::CopyTo(int fd) const {
 }
 
 FileError JournalFile::Failure(const std::string& path) const {
+    const int error = errno;
     return FileError("記録の控え " + path + " に書き込めません。記録は続きます (" +
-                     std::strerror(errno) + ")");
+                     SystemReason(error) + ")");
 }
 
 }  // namespace core

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +26,20 @@ constexpr std::string_view kSuffix = ".dat";
 std::string FromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// A home that is a folder of its own: a relative name or the filesystem's root is none.
+bool IsHome(const std::string& folder) {
+    return folder.starts_with('/') && folder.find_first_not_of('/') != std::string::npos;
+}
+
+// HOME, or the user database's home when HOME names none (unset, say, in a service or a
+// cron job); empty when neither does.
+std::string HomeFolder() {
+    if (std::string home = FromEnvironment("HOME"); IsHome(home)) return home;
+    const passwd* user = ::getpwuid(::geteuid());
+    if (user && user->pw_dir && IsHome(user->pw_dir)) return user->pw_dir;
+    return "";
 }
 
 // The file opened without blocking (a FIFO in the folder would otherwise hang the start) and
@@ -55,7 +71,8 @@ std::string TimeStamp() {
 std::string JournalFolder() {
     const std::string state = FromEnvironment("XDG_STATE_HOME");
     if (state.starts_with('/')) return state + "/record";
-    return FromEnvironment("HOME") + "/.local/state/record";
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.local/state/record";
 }
 
 bool IsJournalName(const std::string& name) {

@@ -13,6 +13,9 @@
 namespace core {
 
 // $XDG_STATE_HOME/record, or ~/.local/state/record when XDG_STATE_HOME is unset or relative.
+// The home is HOME, or the user database's when HOME is unset, empty, relative or the root.
+// Never on the filesystem's root: a user whose only home is the root has an empty folder
+// name, where a journal cannot be written and says so.
 std::string JournalFolder();
 
 // Whether a file name in the folder is that of a journal.

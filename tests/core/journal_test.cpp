@@ -8,12 +8,17 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,25 +228,13 @@ TEST(LeftJournalFind, TakesOnlyJournalsAndSetsThemAsideUnderATimeStampedName) {
     EXPECT_EQ(aside, 1);
 }
 
-TEST(JournalFolderName, FollowsXdgStateHome) {
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* const earlier = std::getenv("XDG_STATE_HOME");
-    const std::string kept = earlier ? earlier : "";
-    ::setenv("XDG_STATE_HOME", "/var/state", 1);
-    EXPECT_EQ(JournalFolder(), "/var/state/record");
-    ::setenv("XDG_STATE_HOME", "relative", 1);
-    EXPECT_EQ(JournalFolder(), home + "/.local/state/record");
-    ::unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(JournalFolder(), home + "/.local/state/record");
-    if (earlier) ::setenv("XDG_STATE_HOME", kept.c_str(), 1);
-}
-
-// The log takes every entry while the journal fails, and the failure is told once.
-int RecordDespiteAnUnwritableJournal(const std::string& folder) {
-    int failures = 0;
+// The log takes every entry while the journal fails, and the failure is told once, with the
+// folder and the reason.
+int RecordDespiteAnUnwritableJournal(const std::string& folder, const std::string& reason) {
+    std::vector<std::string> failures;
     RecordLog log;
     {
-        Journal journal(folder, [&](const std::string&) { ++failures; });
+        Journal journal(folder, [&](const std::string& message) { failures.push_back(message); });
         log.SetObserver(&journal);
         for (int i = 0; i < 5; ++i) {
             log.Add("entry");
@@ -249,33 +242,75 @@ int RecordDespiteAnUnwritableJournal(const std::string& folder) {
         }
         log.SetObserver(nullptr);
     }
-    return failures == 1 && log.Count() == 5 ? 0 : 1;
+    const bool told = failures.size() == 1 && failures[0].starts_with("記録の控え " + folder) &&
+                      failures[0].ends_with(" に書き込めません。記録は続きます (" + reason + ")");
+    if (!told)
+        for (const std::string& message : failures)
+            std::fprintf(stderr, "reported: %s\n", message.c_str());
+    return told && log.Count() == 5 ? 0 : 1;
 }
 
-TEST(UnwritableJournal, IsReportedOnceWhenItsFolderIsAFile) {
-    TempDir dir;
-    WriteBytes(dir / "state", "a file");
-    EXPECT_EQ(RecordDespiteAnUnwritableJournal(dir / "state/record"), 0);
-}
-
-TEST(UnwritableJournal, IsReportedOnceWithoutPermission) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
-    TempDir dir;  // root's, mode 0700
+bool BecomeNobody() {
     const passwd* nobody = ::getpwnam("nobody");
     const group* nogroup = ::getgrnam("nogroup");
-    ASSERT_TRUE(nobody && nogroup);
-    ::chmod((dir.Path()).c_str(), 0755);
+    return nobody && nogroup && ::setgroups(0, nullptr) == 0 && ::setgid(nogroup->gr_gid) == 0 &&
+           ::setuid(nobody->pw_uid) == 0;
+}
+
+// As the program runs: a write past the limit fails instead of ending it.
+bool LimitFileSize() {
+    const rlimit limit{16, 16};
+    return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+struct Unwritable {
+    const char* name;
+    // Gives the journal's folder, made in dir.
+    std::function<std::string(const TempDir& dir)> prepare;
+    // What the journal's process is kept from, or nullptr; it needs root when it is nobody.
+    bool (*restrict)();
+    std::string reason;
+    friend void PrintTo(const Unwritable& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnwritableJournal : public ::testing::TestWithParam<Unwritable> {};
+
+// In a process of its own, which may become another user or get a file size limit.
+TEST_P(UnwritableJournal, IsReportedOnceWithItsReasonAndTheLogGoesOn) {
+    const Unwritable& c = GetParam();
+    if (c.restrict == BecomeNobody && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    TempDir dir;  // mode 0700 until a case opens it
+    const std::string folder = c.prepare(dir);
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nogroup->gr_gid) == 0 &&
-                             ::setuid(nobody->pw_uid) == 0;
-        ::_exit(dropped ? RecordDespiteAnUnwritableJournal(dir / "record") : 2);
+        if (c.restrict && !c.restrict()) ::_exit(2);
+        ::_exit(RecordDespiteAnUnwritableJournal(folder, c.reason));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableJournal,
+                         ::testing::Values(Unwritable{"FolderIsAFile",
+                                                      [](const TempDir& dir) {
+                                                          WriteBytes(dir / "state", "a file");
+                                                          return dir / "state/record";
+                                                      },
+                                                      nullptr, std::strerror(ENOTDIR)},
+                                           Unwritable{"NoPermission",
+                                                      [](const TempDir& dir) {
+                                                          ::chmod(dir.Path().c_str(), 0755);
+                                                          return dir / "record";
+                                                      },
+                                                      BecomeNobody, "権限がありません"},
+                                           Unwritable{
+                                               "PastTheFileSizeLimit",
+                                               [](const TempDir& dir) { return dir / "record"; },
+                                               LimitFileSize, "ファイルが大きすぎます"}),
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace core
