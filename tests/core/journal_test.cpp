@@ -147,7 +147,7 @@ TEST_F(JournalTest, IsLockedWhileItsProgramRunsAndLeftWhenItEnds) {
     std::vector<LeftJournal> left = LeftJournal::FindIn(dir.Path());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].Path(), path);
-    EXPECT_EQ(left[0].Read(), log.Text());
+    EXPECT_EQ(left[0].Read().text, log.Text());
 }
 
 TEST_F(JournalTest, ASecondProgramKeepsAJournalOfItsOwn) {
@@ -175,7 +175,7 @@ TEST_F(JournalTest, TakesOnALeftJournalUnderItsName) {
     ASSERT_EQ(left.size(), 1u);
     const std::string path = left[0].Path();
     RecordLog restored;
-    restored.Restore(left[0].Read());
+    restored.Restore(left[0].Read().text);
     Journal next(dir.Path(), nullptr);
     next.Adopt(std::move(left[0]), restored.Text());
     restored.SetObserver(&next);
@@ -204,7 +204,7 @@ TEST(LeftJournalRead, WholeAsItIsCutByTheDataFileRules) {
         WriteBytes(dir / "journal-x.dat", c.bytes);
         std::vector<LeftJournal> left = LeftJournal::FindIn(dir.Path());
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left[0].Read(), c.text);
+        EXPECT_EQ(left[0].Read().text, c.text);
     }
 }
 
