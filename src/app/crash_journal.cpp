@@ -66,7 +66,7 @@ bool CrashJournal::OfferRestore(QWidget* parent) {
     return false;
 }
 
-// The left journal, not a new one, follows the log from here on.
+// A whole left journal, not a new one, follows the log from here on.
 void CrashJournal::Restore(core::LeftJournal left) {
     core::JournalText read = left.Read();
     if (read.zeroAt) return RestoreCut(left, std::move(read));
@@ -74,8 +74,8 @@ void CrashJournal::Restore(core::LeftJournal left) {
     journal_.Adopt(std::move(left), log_.Text());
 }
 
-// The journal's own follows the cut text, so the damaged one stays on disk as it is, aside,
-// and is never offered again.
+// A new journal follows the cut text, so that the damaged one stays on disk as it was, set
+// aside and never offered again; the report names where it now is.
 void CrashJournal::RestoreCut(const core::LeftJournal& left, core::JournalText read) {
     log_.Restore(std::move(read.text));
     const std::optional<std::string> aside = left.SetAside();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,23 +189,27 @@ TEST_F(JournalTest, TakesOnALeftJournalUnderItsName) {
 }
 
 // A whole journal comes back as it was, lone line feeds and all; a zero byte shows a write cut
-// short, and then the data file's rules apply.
+// short, and then the data file's rules apply, telling where the cut is.
 TEST(LeftJournalRead, WholeAsItIsCutByTheDataFileRules) {
     const struct {
         std::string bytes;
         std::string text;
+        std::optional<std::size_t> zeroAt;
     } cases[] = {
-        {"a\nb\r\nc", "a\nb\r\nc"},
-        {"", ""},
-        {"a\nb\r\n\0\0\0"s, "a\r\nb\r\n"},
-        {"a\rb\0c\r\n"s, "a\r\nb"},
+        {"a\nb\r\nc", "a\nb\r\nc", {}},
+        {"", "", {}},
+        {"a\nb\r\n\0\0\0"s, "a\r\nb\r\n", 5},
+        {"a\rb\0c\r\n"s, "a\r\nb", 3},
     };
     for (const auto& c : cases) {
         TempDir dir;
         WriteBytes(dir / "journal-x.dat", c.bytes);
         std::vector<LeftJournal> left = LeftJournal::FindIn(dir.Path());
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left[0].Read().text, c.text);
+        EXPECT_EQ(left[0].Size(), c.bytes.size());
+        const core::JournalText read = left[0].Read();
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(read.zeroAt, c.zeroAt);
     }
 }
 
