@@ -110,7 +110,11 @@ void TForm1::ReadDataClick() {
     if (path.isEmpty()) return;
     core::RecordLog loaded(DataStock.Capacity());
     loaded.LoadFromFile(path.toStdString());
-    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
+    if (DataStock.Modified()) {
+        if (!ConfirmDiscardUnsaved()) return;
+        // The question's save may have written the very file chosen: it is taken as it is now.
+        if (!DataStock.Modified()) loaded.LoadFromFile(path.toStdString());
+    }
     const bool sameEntries = core::NormalisesTo(DataStock.Text(), loaded.Text());
     DataStock.TakeLoaded(loaded);
     FollowLoadedLog(sameEntries);

@@ -48,6 +48,7 @@ enum class Step {
     kLoadSaved,                       // 読込 of saved.dat
     kLoadOther,                       // 読込 of other.dat, one record of one sample
     kLoadOtherWhileTicking,           // a tick samples while the open dialog is up
+    kLoadWhatTheQuestionSaves,        // 読込 of run2.dat, which the question's save then replaces
     kOtherProgramRewritesSaved,       // other.dat's bytes into saved.dat
     kOtherProgramRewritesSavedAlike,  // saved.dat written again with the bytes it holds
     kNewScreen,
@@ -237,6 +238,10 @@ void RecordFile::Act(Step step) {
             return form1->ReadDataClick();
         case Step::kLoadOtherWhileTicking:
             tickInDialog_ = true;
+            return form1->ReadDataClick();
+        case Step::kLoadWhatTheQuestionSaves:
+            WriteBytes(TempPath(saveName_), OtherLog());
+            openName_ = saveName_;
             return form1->ReadDataClick();
         case Step::kOtherProgramRewritesSaved:
             return WriteBytes(TempPath(QStringLiteral("saved.dat")), OtherLog());
@@ -496,6 +501,14 @@ const RecordFileCase kCases[] = {
      {2},
      {kRecordsStart},
      1},
+    // A save to the chosen file leaves the record as it is, going on in the same entries.
+    {"LoadOfTheFileTheQuestionSavedToKeepsTheRecord",
+     {S::kHalfHour, S::kPress, S::kTick, S::kLoadWhatTheQuestionSaves, S::kTick},
+     {2},
+     {kRecordsStart},
+     1,
+     kSaveAnswer,
+     {{"run2.dat", H::kLogText}}},
     {"NothingUnsavedAsksNothing",
      {S::kHalfHour, S::kPress, S::kTick, S::kPress, S::kSave, S::kLoadOther},
      {1},
