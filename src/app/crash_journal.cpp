@@ -1,10 +1,12 @@
 #include "app/crash_journal.h"
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <exception>
 
 #include "app/error_report.h"
+#include "core/data_file.h"
 
 namespace app {
 namespace {
@@ -17,10 +19,10 @@ void ReportFromAnyThread(const std::string& message) {
         &report, [&report, text] { report.Show(text); }, Qt::QueuedConnection);
 }
 
-bool AskWithMessageBox(QWidget* parent) {
-    return QMessageBox::question(
-               parent, QStringLiteral("record"), QString::fromUtf8(CrashJournal::kRestoreQuestion),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+bool AskWithMessageBox(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, QStringLiteral("record"), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -40,21 +42,49 @@ CrashJournal::~CrashJournal() {
     log_.SetObserver(nullptr);
 }
 
-void CrashJournal::OfferRestore(QWidget* parent) {
+QString CrashJournal::RestoreQuestion(const core::LeftJournal& left) {
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(left.ModifiedTime());
+    return QString::fromUtf8(kRestoreQuestion) + QStringLiteral("\n\n") +
+           QStringLiteral("%1 に書かれた %2 ﾊﾞｲﾄの記録")
+               .arg(written.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
+               .arg(left.Size());
+}
+
+bool CrashJournal::OfferRestore(QWidget* parent) {
     for (core::LeftJournal& left : core::LeftJournal::FindIn(folder_)) {
-        if (AskRestore(parent)) {
-            RunGuarded([&] { Restore(std::move(left)); });
-            return;
+        if (AskRestore(parent, RestoreQuestion(left))) {
+            bool restored = false;
+            RunGuarded([&] {
+                Restore(std::move(left));
+                restored = true;
+            });
+            return restored;
         }
         // One that cannot be set aside stays as it is and is offered again at the next start.
         (void)left.SetAside();
     }
+    return false;
 }
 
-// The log takes the text unobserved, so that the left journal, not a new one, follows it from
-// here on; a text that cannot be read or taken leaves both as they were.
+// A whole left journal, not a new one, follows the log from here on.
 void CrashJournal::Restore(core::LeftJournal left) {
-    std::string text = left.Read();
+    core::JournalText read = left.Read();
+    if (read.zeroAt) return RestoreCut(left, std::move(read));
+    TakeUnobserved(std::move(read.text));
+    journal_.Adopt(std::move(left), log_.Text());
+}
+
+// A new journal follows the cut text, so that the damaged one stays on disk as it was, set
+// aside and never offered again; the report names where it now is.
+void CrashJournal::RestoreCut(const core::LeftJournal& left, core::JournalText read) {
+    log_.Restore(std::move(read.text));
+    const std::optional<std::string> aside = left.SetAside();
+    ErrorReport::Instance().Show(
+        QString::fromStdString(core::CutLoadMessage(aside.value_or(left.Path()), *read.zeroAt)));
+}
+
+// The log takes the text unobserved; a text that cannot be taken leaves both as they were.
+void CrashJournal::TakeUnobserved(std::string text) {
     log_.SetObserver(nullptr);
     try {
         log_.Restore(std::move(text));
@@ -62,7 +92,6 @@ void CrashJournal::Restore(core::LeftJournal left) {
         log_.SetObserver(&journal_);
         throw;
     }
-    journal_.Adopt(std::move(left), log_.Text());
     log_.SetObserver(&journal_);
 }
 

@@ -3,10 +3,12 @@
 // log from the start, tells the error report once when it cannot be written, and at start-up
 // offers the record that a program which ended without saving left behind.
 
+#include <QString>
 #include <functional>
 #include <string>
 
 #include "core/journal.h"
+#include "core/journal_folder.h"
 #include "core/record_log.h"
 
 class QWidget;
@@ -24,18 +26,26 @@ public:
     CrashJournal(const CrashJournal&) = delete;
     CrashJournal& operator=(const CrashJournal&) = delete;
 
-    // Asks about each left journal, newest first, until one is restored; a journal not
-    // restored is set aside. A journal that cannot be read is kept, reported, and the log
-    // stays empty.
-    void OfferRestore(QWidget* parent);
+    // The question about one left journal: kRestoreQuestion, then when the journal was last
+    // written and its size, which tell several apart.
+    static QString RestoreQuestion(const core::LeftJournal& left);
 
-    // Whether the user wants the left record back. Tests replace it.
-    std::function<bool(QWidget* parent)> AskRestore;
+    // Asks about each left journal, newest first, until one is restored, and tells whether one
+    // was; a journal not restored is set aside. A journal that cannot be read is kept,
+    // reported, and the log stays empty. One cut at a zero byte is reported as a load that
+    // stopped there is, and set aside whole, while the log takes its text before that byte
+    // under a journal of its own.
+    bool OfferRestore(QWidget* parent);
+
+    // Whether the user wants the left record back, asked with the question. Tests replace it.
+    std::function<bool(QWidget* parent, const QString& question)> AskRestore;
 
     core::Journal& Journal() { return journal_; }
 
 private:
     void Restore(core::LeftJournal left);
+    void RestoreCut(const core::LeftJournal& left, core::JournalText read);
+    void TakeUnobserved(std::string text);
 
     core::RecordLog& log_;
     std::string folder_;

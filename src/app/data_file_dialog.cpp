@@ -19,8 +19,7 @@ QSettings Settings() {
 }  // namespace
 
 bool HoldsWildcard(const QString& name) {
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) ||
-           name.contains(QLatin1Char('['));
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
 DataFileDialog::DataFileDialog(QWidget* parent, const char* name, AcceptMode mode,
@@ -62,12 +61,15 @@ void DataFileDialog::Remember(const QString& file) {
     Settings().setValue(kFolderKey, QFileInfo(file).absolutePath());
 }
 
-// The pattern lists the matching files of its folder; the file type chosen stays as it was.
+// The pattern lists the matching files of its folder; the file type chosen stays as it was. A
+// "[" in it stands for itself, as in a name.
 void DataFileDialog::ApplyAsFilter(const QString& file) {
     const QFileInfo pattern(file);
     if (pattern.absoluteDir() != directory() && pattern.absoluteDir().exists())
         setDirectory(pattern.absoluteDir());
-    if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters({pattern.fileName()});
+    if (auto* model = findChild<QFileSystemModel*>())
+        model->setNameFilters(
+            {pattern.fileName().replace(QLatin1Char('['), QStringLiteral("[[]"))});
     selectFile(pattern.fileName());
 }
 

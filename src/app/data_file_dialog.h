@@ -32,7 +32,8 @@ private:
     void HidePopups();
 };
 
-// True when the name holds a character that file patterns treat as a wildcard.
+// True when the name holds "*" or "?", the wildcards of a typed pattern; "[" is an ordinary
+// character of a file name.
 bool HoldsWildcard(const QString& name);
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The program as its entry runs it: the two windows, the crash journal of the record log, and
 // the signals that end it cleanly. Start shows the main window and offers a record that an
-// earlier run left unsaved.
+// earlier run left unsaved, drawn on the chart once restored.
 
 #include "app/crash_journal.h"
 #include "app/program_windows.h"
@@ -10,10 +10,15 @@
 
 namespace app {
 
+// Offers the record an earlier run left and shows the one restored on the chart.
+inline void RestoreLeftRecord(CrashJournal& journal, TForm1& form1) {
+    if (journal.OfferRestore(&form1)) RunGuarded([&form1] { form1.ShowRestoredRecord(); });
+}
+
 struct Program {
     void Start() {
         windows.form1.show();
-        journal.OfferRestore(&windows.form1);
+        RestoreLeftRecord(journal, windows.form1);
     }
 
     ProgramWindows windows;

@@ -134,6 +134,8 @@ public:
     void ApplyPenColor(int row);
     void LogSample(const std::string& ticks, const std::string& reading);
     void ReplayLog();
+    // Draws a log restored after a crash as a replay of it, saved and loaded, would.
+    void ShowRestoredRecord();
 
     // The pen colour row in force and the time span row in force; the groups show them.
     int PenColorIndex() const { return penRow_; }
@@ -188,7 +190,10 @@ private:
     std::string RangeText() const;
     std::string MemoText() const;
     void RedrawChart();
+    void Replay(const core::RecordLog& log);
     bool ConfirmDiscardUnsaved();
+    // The save dialog; offerCsv adds the CSV export to its file types.
+    void RunSaveDialog(bool offerCsv);
     void ReportCutLoad(const std::string& path) const;
 
     app::MeterLine& line_;
@@ -208,8 +213,8 @@ private:
     // A load replaced the log under a record that is taken or paused; its next sample needs a
     // header.
     bool recordHeaderDue_ = false;
-    // The file the log was last saved to or loaded from, as its canonical path.
-    QString logFile_;
+    // The time of day the record in progress started at, as its header shows it.
+    std::string recordStartTime_;
     // Reports port trouble in a record and brings a lost line back.
     app::PortWatch portWatch_{line_.Link()};
 };

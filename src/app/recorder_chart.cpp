@@ -11,6 +11,7 @@
 #include "app/chart_display.h"
 #include "app/decimal_separator.h"
 #include "app/recorder.h"
+#include "core/break_normaliser.h"
 #include "core/reading.h"
 #include "core/replay.h"
 
@@ -157,8 +158,25 @@ void TForm1::ReturnToOrigin() {
 }
 
 void TForm1::ReplayLog() {
+    Replay(DataStock);
+}
+
+// A restored log may hold the record as it was taken, its start marks inside their headers'
+// lines: it is drawn as it will be once saved and loaded again.
+void TForm1::ShowRestoredRecord() {
+    std::string text;
+    core::NormaliseBreaks(DataStock.Text(), [&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    core::RecordLog asLoaded(std::numeric_limits<std::size_t>::max());
+    asLoaded.Restore(std::move(text));
+    Replay(asLoaded);
+}
+
+void TForm1::Replay(const core::RecordLog& log) {
     ReturnToOrigin();
     const HeldRepaints repaints(*Display);
     ChartReplay chart(*this, RangeText(), app::DecimalSeparator());
-    core::ReplayLines(DataStock, chart);
+    core::ReplayLines(log, chart);
 }

@@ -42,6 +42,7 @@ void TForm1::StartNewRecord(bool overwriteOn) {
     Mesure = "1";
     IdleTicks = "0";
     Interval = "0";
+    recordStartTime_ = NowTime->text().toStdString();
     DataStock.Add(RecordHeader(overwriteOn));
     recordHeaderDue_ = false;
 }
@@ -66,7 +67,8 @@ void TForm1::RemoveOwnPauseMark() {
 }
 
 // A load put other entries in the log while this record was taken or paused: the record goes
-// on under a header of its own, so that a replay draws it.
+// on under a header of its own, so that a replay draws it. The header tells the record's own
+// start, from which its elapsed times count.
 void TForm1::WriteDueRecordHeader() {
     if (!recordHeaderDue_) return;
     DataStock.Add(RecordHeader(Multi != "0"));
@@ -112,7 +114,6 @@ void TForm1::NewRecordClick() {
     PastTicks = "0";
     ClearChart();
     DataStock.Clear();
-    logFile_.clear();
     ownPauseMarkPending_ = false;
     recordHeaderDue_ = false;
     Memo1->setPlainText(QStringLiteral("Sample&Condition"));
@@ -152,8 +153,7 @@ void TForm1::ShowSpanInForce() {
 }
 
 std::string TForm1::RecordHeader(bool overwriteOn) const {
-    return core::RecordHeader({MemoText(), TimeFull, NowTime->text().toStdString(), RangeText()},
-                              overwriteOn);
+    return core::RecordHeader({MemoText(), TimeFull, recordStartTime_, RangeText()}, overwriteOn);
 }
 
 // The notes as the log keeps them: lines joined by CR LF.

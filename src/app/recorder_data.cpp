@@ -1,11 +1,12 @@
 // The record log's sample lines and its data file dialogs.
 
-#include <QFileInfo>
+#include <QComboBox>
 
 #include "app/data_file_dialog.h"
 #include "app/decimal_separator.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
+#include "core/break_normaliser.h"
 #include "core/csv_export.h"
 #include "core/data_file.h"
 #include "core/record_format.h"
@@ -29,14 +30,36 @@ bool IsCsvType(const QString& type) {
     return type.startsWith(kCsvLabel);
 }
 
+// The file types of the data file, in the order the save dialog offers them.
+const QStringList kSaveTypes = {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
+                                QStringLiteral("テキスト(*.txt) (*.txt)"),
+                                QStringLiteral("すべて(*.*) (*)")};
+
+QStringList SaveTypes(bool offerCsv) {
+    return offerCsv ? kSaveTypes + QStringList{kCsvType} : kSaveTypes;
+}
+
+// The dialog offers the type and the name last confirmed in it, but never the CSV type: a save
+// exports only where that type was chosen this time. Taking the first type instead gives a name
+// offered for CSV the data file's extension.
+void OfferSaveTypes(app::DataFileDialog& dialog, bool offerCsv) {
+    const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    const int type = types->currentIndex();
+    const bool wasCsv = IsCsvType(dialog.selectedNameFilter());
+    const QString file = dialog.selectedFiles().value(0);
+    dialog.setNameFilters(SaveTypes(offerCsv));
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    if (wasCsv || type < 0) return;
+    dialog.selectNameFilter(kSaveTypes.value(type));
+    dialog.selectFile(file);
+}
+
 }  // namespace
 
 app::DataFileDialog& TForm1::SaveDialog1() {
     if (!saveDialog_) {
-        saveDialog_ = new app::DataFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave,
-                                              {QStringLiteral("テキストデータ(*.dat) (*.dat)"),
-                                               QStringLiteral("テキスト(*.txt) (*.txt)"),
-                                               QStringLiteral("すべて(*.*) (*)"), kCsvType});
+        saveDialog_ =
+            new app::DataFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, SaveTypes(true));
         // A name typed without extension takes the one of the type chosen.
         QObject::connect(saveDialog_, &QFileDialog::filterSelected, saveDialog_,
                          [dialog = saveDialog_](const QString& type) {
@@ -61,29 +84,39 @@ void TForm1::LogSample(const std::string& ticks, const std::string& reading) {
     DataStock.Add(core::SampleLine(ticks, reading));
 }
 
-// The CSV type exports the log: the log itself stays unsaved.
 void TForm1::SaveDataClick() {
-    const QString path = ChooseFile(SaveDialog1(), ExecDialog);
+    RunSaveDialog(true);
+}
+
+// The CSV type exports the log: the log itself stays unsaved.
+void TForm1::RunSaveDialog(bool offerCsv) {
+    app::DataFileDialog& dialog = SaveDialog1();
+    OfferSaveTypes(dialog, offerCsv);
+    const QString path = ChooseFile(dialog, ExecDialog);
     if (path.isEmpty()) return;
-    if (IsCsvType(SaveDialog1().selectedNameFilter())) {
+    if (IsCsvType(dialog.selectedNameFilter())) {
         core::ExportCsv(DataStock, path.toStdString(), app::DecimalSeparator());
         return;
     }
     DataStock.SaveToFile(path.toStdString());
-    logFile_ = QFileInfo(path).canonicalFilePath();
 }
 
-// The log is replaced only by a load that succeeded; a failed load keeps the record. Loading
-// the file the log was last saved to or loaded from, with nothing added since, gives back the
-// same entries.
+// The file is read before the question about unsaved entries, so that samples taken while the
+// dialog was open are asked about too, and a load that fails asks nothing and keeps the record.
+// A file holding what the log holds, as a save of it and a load give it back, brings the same
+// entries.
 void TForm1::ReadDataClick() {
-    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
     const QString path = ChooseFile(OpenDialog1(), ExecDialog);
     if (path.isEmpty()) return;
-    const QString file = QFileInfo(path).canonicalFilePath();
-    const bool sameEntries = !DataStock.Modified() && !file.isEmpty() && file == logFile_;
-    DataStock.LoadFromFile(path.toStdString());
-    logFile_ = file;
+    core::RecordLog loaded(DataStock.Capacity());
+    loaded.LoadFromFile(path.toStdString());
+    if (DataStock.Modified()) {
+        if (!ConfirmDiscardUnsaved()) return;
+        // The question's save may have written the very file chosen: it is taken as it is now.
+        if (!DataStock.Modified()) loaded.LoadFromFile(path.toStdString());
+    }
+    const bool sameEntries = core::NormalisesTo(DataStock.Text(), loaded.Text());
+    DataStock.TakeLoaded(loaded);
     FollowLoadedLog(sameEntries);
     ReportCutLoad(path.toStdString());
 }

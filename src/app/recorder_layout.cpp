@@ -235,14 +235,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // Entries that were never saved are not discarded without a question (closing, a new screen,
-// a load); Save runs the save dialog and goes on only when the log was really saved. Discard
-// changes nothing by itself: a load that then fails leaves the entries unsaved, as they are.
+// a load); Save runs the save dialog with the data file types only and goes on only when the
+// log was really saved.
 bool TForm1::ConfirmDiscardUnsaved() {
     switch (AskDiscardUnsaved()) {
         case QMessageBox::Discard:
             return true;
         case QMessageBox::Save:
-            app::RunGuarded([this] { SaveDataClick(); });
+            app::RunGuarded([this] { RunSaveDialog(false); });
             return !DataStock.Modified();
         default:
             return false;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -118,6 +119,34 @@ char* BreakNormaliser::Finish(char* out, std::size_t base, std::uint32_t*& start
     if (!pending_cr_) return out;
     pending_cr_ = false;
     return WriteBreak(out, out, base, starts);
+}
+
+bool NormaliseBreaks(std::string_view text,
+                     const std::function<bool(std::string_view piece)>& consume) {
+    constexpr std::size_t kPiece = 1 << 16;
+    std::vector<char> out(2 * kPiece + 2);
+    std::vector<std::uint32_t> starts(kPiece + 1);
+    BreakNormaliser normaliser;
+    const auto give = [&](const char* end) {
+        return consume(std::string_view(out.data(), static_cast<std::size_t>(end - out.data())));
+    };
+    for (std::size_t from = 0; from < text.size(); from += kPiece) {
+        std::uint32_t* starts_end = starts.data();
+        if (!give(normaliser.Feed(text.substr(from, kPiece), out.data(), 0, starts_end)))
+            return false;
+    }
+    std::uint32_t* starts_end = starts.data();
+    return give(normaliser.Finish(out.data(), 0, starts_end));
+}
+
+bool NormalisesTo(std::string_view text, std::string_view normalised) {
+    std::size_t at = 0;
+    const bool same = NormaliseBreaks(text, [&](std::string_view piece) {
+        if (normalised.substr(at, piece.size()) != piece) return false;
+        at += piece.size();
+        return true;
+    });
+    return same && at == normalised.size();
 }
 
 }  // namespace core

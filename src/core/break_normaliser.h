@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace core {
@@ -24,5 +25,14 @@ public:
 private:
     bool pending_cr_ = false;
 };
+
+// Gives the text with every lone CR and lone LF made CR LF to consume, piece by piece, for as
+// long as consume returns true; false when it stopped.
+bool NormaliseBreaks(std::string_view text,
+                     const std::function<bool(std::string_view piece)>& consume);
+
+// True when the text with its breaks normalised is normalised byte for byte: what a load of
+// the text, saved, would give.
+bool NormalisesTo(std::string_view text, std::string_view normalised);
 
 }  // namespace core

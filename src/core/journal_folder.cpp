@@ -52,9 +52,11 @@ FileDescriptor OpenUnlocked(const std::string& path) {
     return file;
 }
 
-std::time_t ModifiedTime(int fd) {
+// All zero when it cannot be told.
+struct stat Status(int fd) {
     struct stat info {};
-    return ::fstat(fd, &info) == 0 ? info.st_mtime : 0;
+    (void)::fstat(fd, &info);
+    return info;
 }
 
 std::string TimeStamp() {
@@ -102,26 +104,35 @@ std::vector<LeftJournal> LeftJournal::FindIn(const std::string& folder) {
         if (file.Get() >= 0) found.push_back(LeftJournal(folder, name, std::move(file)));
     }
     std::sort(found.begin(), found.end(), [](const LeftJournal& a, const LeftJournal& b) {
-        return ModifiedTime(a.file_.Get()) > ModifiedTime(b.file_.Get());
+        return a.ModifiedTime() > b.ModifiedTime();
     });
     return found;
 }
 
-std::string LeftJournal::Read() const {
+std::time_t LeftJournal::ModifiedTime() const {
+    return Status(file_.Get()).st_mtime;
+}
+
+std::size_t LeftJournal::Size() const {
+    return static_cast<std::size_t>(Status(file_.Get()).st_size);
+}
+
+JournalText LeftJournal::Read() const {
     std::string text;
     const auto zeroAt =
         ReadUpToZero(file_, path_, [&](std::string_view bytes) { text.append(bytes); });
-    if (!zeroAt) return text;
+    if (!zeroAt) return {std::move(text), {}};
     // A journal with a zero byte is damaged: it loads as a data file would.
     RecordLog cut;
     cut.LoadFromFile(path_);
-    return cut.Text();
+    return {cut.Text(), zeroAt};
 }
 
-bool LeftJournal::SetAside() const {
+std::optional<std::string> LeftJournal::SetAside() const {
     const std::string tag = name_.substr(kPrefix.size());
-    return ::rename(path_.c_str(), (folder_ + "/discarded-" + TimeStamp() + "-" + tag).c_str()) ==
-           0;
+    std::string aside = folder_ + "/discarded-" + TimeStamp() + "-" + tag;
+    if (::rename(path_.c_str(), aside.c_str()) != 0) return {};
+    return aside;
 }
 
 }  // namespace core

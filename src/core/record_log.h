@@ -75,6 +75,13 @@ public:
     // unchanged.
     void LoadFromFile(const std::string& path);
 
+    // Takes the text of a log that has just loaded a file, as if this log had loaded it, and
+    // leaves that log with this one's former text. Raises the capacity message, changing
+    // nothing, when the text does not fit.
+    void TakeLoaded(RecordLog& loaded);
+
+    std::size_t Capacity() const { return capacity_; }
+
     // Where the last successful load stopped at a zero byte: that byte's offset in the file,
     // which is also the number of bytes taken from it.
     std::optional<std::size_t> LoadZeroAt() const { return loadZeroAt_; }
@@ -93,6 +100,9 @@ public:
 
 private:
     static FileError CapacityError();
+    // The loaded text and its index in place of this log's, which they are left with.
+    void TakeText(std::string& text, std::vector<std::uint32_t>& starts,
+                  std::optional<std::size_t> zero_at);
     std::string_view Line(int index) const;
     void IndexBreaksFrom(std::size_t offset);
 

@@ -128,8 +128,18 @@ void RecordLog::LoadFromFile(const std::string& path) {
         });
     loaded.Finish();
     if (loaded.Size() > capacity_) throw CapacityError();
-    text_.swap(loaded.Text());
-    starts_.swap(loaded.Starts());
+    TakeText(loaded.Text(), loaded.Starts(), zero_at);
+}
+
+void RecordLog::TakeLoaded(RecordLog& loaded) {
+    if (loaded.text_.size() > capacity_) throw CapacityError();
+    TakeText(loaded.text_, loaded.starts_, loaded.loadZeroAt_);
+}
+
+void RecordLog::TakeText(std::string& text, std::vector<std::uint32_t>& starts,
+                         std::optional<std::size_t> zero_at) {
+    text_.swap(text);
+    starts_.swap(starts);
     loadZeroAt_ = zero_at;
     if (observer_) observer_->Replaced(text_);
     SetModified(false);

@@ -102,7 +102,7 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     AnswerWithEnter(asked);
     second.Start();
     const core::RecordLog& log = second.windows.form1.DataStock;
-    EXPECT_EQ(asked.toStdString(), app::CrashJournal::kRestoreQuestion);
+    EXPECT_TRUE(asked.startsWith(QString::fromUtf8(app::CrashJournal::kRestoreQuestion)));
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
     for (const std::string& sample : samples)
@@ -122,7 +122,7 @@ TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
 
     app::Program second;
     int asked = 0;
-    second.journal.AskRestore = [&](QWidget*) { return ++asked, true; };
+    second.journal.AskRestore = [&](QWidget*, const QString&) { return ++asked, true; };
     second.Start();
     second.windows.form1.DataStock.Add("the second program's entry");
     second.journal.Journal().Flush();
@@ -148,7 +148,7 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
         EXPECT_EQ(program.WaitForExit(), 0) << "signal " << signal;
         const std::vector<core::LeftJournal> left = core::LeftJournal::FindIn(folder);
         ASSERT_EQ(left.size(), 1u) << "signal " << signal;
-        const std::string bytes = left[0].Read();
+        const std::string bytes = left[0].Read().text;
         for (const std::string& sample : samples)
             EXPECT_NE(bytes.find("\r\n" + sample + "\r\n"), std::string::npos) << sample;
         left[0].SetAside();
@@ -191,7 +191,7 @@ TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     const std::string left = LeaveJournal(folder, "left\nbehind");
     const std::string bytes = ReadBytes(left);
     app::Program program;
-    program.journal.AskRestore = [](QWidget*) { return false; };
+    program.journal.AskRestore = [](QWidget*, const QString&) { return false; };
     program.Start();
     EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
     EXPECT_TRUE(Files().empty());

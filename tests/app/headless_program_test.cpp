@@ -161,7 +161,7 @@ TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
     const std::vector<core::LeftJournal> left =
         core::LeftJournal::FindIn(state.filePath(QStringLiteral("record")).toStdString());
     ASSERT_EQ(left.size(), 1u);
-    const std::vector<std::int32_t> ticks = SampleTicks(left[0].Read());
+    const std::vector<std::int32_t> ticks = SampleTicks(left[0].Read().text);
     ASSERT_FALSE(ticks.empty());
     EXPECT_GE(ticks.back(), ran - 1000 - 2 * 500 - 500) << "ran " << ran << " ms";
 }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST_F(JournalTest, IsLockedWhileItsProgramRunsAndLeftWhenItEnds) {
     std::vector<LeftJournal> left = LeftJournal::FindIn(dir.Path());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].Path(), path);
-    EXPECT_EQ(left[0].Read(), log.Text());
+    EXPECT_EQ(left[0].Read().text, log.Text());
 }
 
 TEST_F(JournalTest, ASecondProgramKeepsAJournalOfItsOwn) {
@@ -180,7 +181,7 @@ TEST_F(JournalTest, TakesOnALeftJournalUnderItsName) {
     ASSERT_EQ(left.size(), 1u);
     const std::string path = left[0].Path();
     RecordLog restored;
-    restored.Restore(left[0].Read());
+    restored.Restore(left[0].Read().text);
     Journal next(dir.Path(), nullptr);
     next.Adopt(std::move(left[0]), restored.Text());
     restored.SetObserver(&next);
@@ -193,23 +194,27 @@ TEST_F(JournalTest, TakesOnALeftJournalUnderItsName) {
 }
 
 // A whole journal comes back as it was, lone line feeds and all; a zero byte shows a write cut
-// short, and then the data file's rules apply.
+// short, and then the data file's rules apply, telling where the cut is.
 TEST(LeftJournalRead, WholeAsItIsCutByTheDataFileRules) {
     const struct {
         std::string bytes;
         std::string text;
+        std::optional<std::size_t> zeroAt;
     } cases[] = {
-        {"a\nb\r\nc", "a\nb\r\nc"},
-        {"", ""},
-        {"a\nb\r\n\0\0\0"s, "a\r\nb\r\n"},
-        {"a\rb\0c\r\n"s, "a\r\nb"},
+        {"a\nb\r\nc", "a\nb\r\nc", {}},
+        {"", "", {}},
+        {"a\nb\r\n\0\0\0"s, "a\r\nb\r\n", 5},
+        {"a\rb\0c\r\n"s, "a\r\nb", 3},
     };
     for (const auto& c : cases) {
         TempDir dir;
         WriteBytes(dir / "journal-x.dat", c.bytes);
         std::vector<LeftJournal> left = LeftJournal::FindIn(dir.Path());
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left[0].Read(), c.text);
+        EXPECT_EQ(left[0].Size(), c.bytes.size());
+        const core::JournalText read = left[0].Read();
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(read.zeroAt, c.zeroAt);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/break_normaliser.h"
 #include "core/error.h"
 #include "support/expect_error.h"
 #include "test_files.h"
@@ -310,6 +311,40 @@ TEST_F(RecordLogTest, CrLfAcrossEveryOffsetOfALongLineStaysOneBreak) {
         EXPECT_EQ(log.Text(), std::string(before, 'x') + "\r\ny\r\n");
         EXPECT_EQ(log.Count(), 2);
     }
+}
+
+// A text normalises to what a save and a load give back of it, and to nothing else; a CR at
+// the end of one piece of the comparison waits for the next.
+TEST(NormalisesTo, WhatASaveAndALoadGiveBack) {
+    const std::string piece(65'535, 'x');
+    const std::string_view texts[] = {"", "a\nb\r\n\rc", "\r", "plain\r\n"};
+    const std::string long_texts[] = {piece + "\r\ny", piece + "\ry", piece + "\r"};
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.insert(all.end(), std::begin(long_texts), std::end(long_texts));
+    for (const std::string& text : all) {
+        const std::string normalised = NormalisedByDefinition(text);
+        EXPECT_TRUE(core::NormalisesTo(text, normalised)) << text.size();
+        EXPECT_FALSE(core::NormalisesTo(text, normalised + "z")) << text.size();
+        if (!normalised.empty()) {
+            EXPECT_FALSE(core::NormalisesTo(text, normalised.substr(1))) << text.size();
+            std::string changed = normalised;
+            changed.back() = changed.back() == 'q' ? 'r' : 'q';
+            EXPECT_FALSE(core::NormalisesTo(text, changed)) << text.size();
+        }
+    }
+}
+
+TEST_F(RecordLogTest, TakeLoadedIsALoadOfTheSameFile) {
+    RecordLog loaded;
+    LoadBytes(loaded, std::string("a\nb\0c", 5));
+    RecordLog log;
+    log.Add("earlier");
+    log.TakeLoaded(loaded);
+    EXPECT_EQ(log.Text(), "a\r\nb");
+    EXPECT_EQ(LinesOf(log), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(log.LoadZeroAt(), std::optional<std::size_t>(3));
+    EXPECT_FALSE(log.Modified());
+    EXPECT_EQ(loaded.Text(), "earlier\r\n");
 }
 
 TEST_F(RecordLogTest, AddAfterALoadedFileWithoutFinalBreakOpensANewLine) {
