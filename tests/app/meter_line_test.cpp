@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "recorder_fixture.h"
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
-#include "support/port_name.h"
 
 namespace {
 
@@ -117,7 +115,7 @@ void FillTowardsTheMeter(const std::string& portName) {
     do {
         while (::write(port.Fd(), chunk.data(), chunk.size()) > 0) {
         }
-    } while (::poll(&room, 1, 200) > 0);
+    } while (::poll(&room, 1, 200) > 0 && (room.revents & POLLOUT));
 }
 
 // A short name under /dev that the test points at one line after another, as an adapter comes
