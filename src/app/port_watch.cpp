@@ -22,7 +22,7 @@ QString LineLostText(const QString& port) {
 }
 
 void PortWatch::AfterOpen() {
-    policy_.LineBack();
+    policy_.Reset();
     const QString& step = link_.OpenFault();
     if (step.isEmpty()) return;
     const bool opened = link_.Port().State() == serial::HandleState::Open;
@@ -35,8 +35,10 @@ void PortWatch::OnRecordingTick(core::Ticks now) {
         ErrorReport::Instance().Show(LineLostText(link_.OpenedName()));
     if (policy_.AttemptDue(now)) link_.Reopen();
     // Back through an attempt, or through the settings dialog's Open: no further attempt, which
-    // the live connection would refuse.
-    if (port.State() == serial::HandleState::Open && !port.LineLost()) policy_.LineBack();
+    // the live connection would refuse. The loss is over once the meter has been heard again.
+    if (port.State() != serial::HandleState::Open || port.LineLost()) return;
+    policy_.LineBack();
+    if (link_.HeardSinceOpen()) policy_.MeterHeard();
 }
 
 }  // namespace app

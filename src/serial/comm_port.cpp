@@ -1,5 +1,6 @@
 #include "serial/comm_port.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSerialPort>
 
@@ -106,9 +107,15 @@ bool CommPort::Write(const QByteArray& bytes) {
     QSerialPort* port = Live();
     if (!port || port->write(bytes) != bytes.size()) return false;
     // Without a running event loop the bytes would stay queued in Qt.
-    while (Live() && port->bytesToWrite() > 0)
-        if (!port->waitForBytesWritten(-1)) break;
-    return Live() && port->bytesToWrite() == 0;
+    const QDeadlineTimer deadline(kWriteWaitMs);
+    while (Live() && port->bytesToWrite() > 0 && !deadline.hasExpired())
+        if (!port->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+    if (!Live()) return false;
+    if (port->bytesToWrite() == 0) return true;
+    // The line takes nothing (the far end reads nothing, or holds CTS low): what did not go
+    // out is dropped, so that it is neither sent late nor piled up by the next writes.
+    port->clear(QSerialPort::Output);
+    return false;
 }
 
 bool CommPort::Read(QByteArray& received, qsizetype max) {

@@ -5,8 +5,8 @@
 //
 // A handle that is not open (never opened, refused, closed) never reaches a port again: every
 // step on it fails, or, for the steps whose result nobody looks at, does nothing. Reads never
-// wait for data and writes always finish, whatever the settings. When the line goes away
-// (the adapter is unplugged, the other side of a pseudo-terminal closes) the port is closed at
+// wait for data and writes finish or fail within a bound, whatever the settings. When the line goes
+// away (the adapter is unplugged, the other side of a pseudo-terminal closes) the port is closed at
 // once, so later writes and reads fail instead of Qt spinning on the dead descriptor.
 
 #include <QByteArray>
@@ -53,7 +53,11 @@ public:
     void SetDtr(bool high);
     // Discards what is waiting to go out and what has come in.
     void Purge();
-    // Returns once every byte is written, or the write failed.
+    // How long a write waits for a line that takes no more bytes: well under the 500 ms tick.
+    static constexpr int kWriteWaitMs = 50;
+
+    // Returns once every byte is written, or the write failed. A line that takes no more bytes
+    // within kWriteWaitMs fails the write; what it did not take is dropped.
     bool Write(const QByteArray& bytes);
     // Delivers at once what has arrived, at most max bytes; the rest waits for the next read.
     // received is empty when the read fails.

@@ -17,6 +17,7 @@ std::string_view BytesOf(const QByteArray& bytes) {
 void MeterLink::OpenDevice(const QString& name) {
     deviceName_ = name;
     openFault_.clear();
+    heard_ = lineEndSeen_ = replyCut_ = false;
     ShowOpenStep(port_.Open(name) ? QString() : QStringLiteral("In CreateFile"));
     CommState present;
     if (!port_.GetState(present)) ShowOpenStep(QStringLiteral("In GetCommState"));
@@ -25,7 +26,7 @@ void MeterLink::OpenDevice(const QString& name) {
 void MeterLink::Configure(const CommState& state) {
     opened_ = {deviceName_, state};
     if (!port_.SetState(state)) ShowOpenStep(QStringLiteral("In SetCommState"));
-    // Reads never wait and writes always finish on this port: there are no time-outs to set.
+    // Reads never wait and writes end within a bound on this port: there are no time-outs to set.
     port_.SetDtr(true);
 }
 
@@ -54,22 +55,49 @@ void MeterLink::SendCommand() {
 void MeterLink::ReadReply() {
     QByteArray received;
     if (!port_.Read(received, kReceiveBytes)) TellStep(QStringLiteral("In ReadFile"));
+    heard_ = heard_ || !received.isEmpty();
     Deliver(received);
 }
 
 void MeterLink::ReadNewestReply() {
     QByteArray waiting;
-    QByteArray received;
-    const bool peeked = port_.Peek(waiting);
-    const bool backlog = waiting.size() > kReceiveBytes;
-    const qsizetype length =
-        backlog ? static_cast<qsizetype>(ThroughNewestReply(BytesOf(waiting))) : kReceiveBytes;
-    if (!peeked || !port_.Read(received, length)) TellStep(QStringLiteral("In ReadFile"));
-    if (backlog) {
-        const std::string_view reply = NewestReply(BytesOf(received), kReceiveBytes);
-        received = QByteArray(reply.data(), static_cast<qsizetype>(reply.size()));
+    if (!port_.Peek(waiting)) {
+        TellStep(QStringLiteral("In ReadFile"));
+        Deliver({});
+        return;
     }
+    heard_ = heard_ || !waiting.isEmpty();
+    lineEndSeen_ = lineEndSeen_ || HasLineEnd(BytesOf(waiting));
+    if (lineEndSeen_)
+        ReadThroughNewestLineEnd(waiting);
+    else
+        ReadWithoutLineEnds(waiting.size());
+}
+
+void MeterLink::ReadWithoutLineEnds(qsizetype waiting) {
+    const bool backlog = waiting > kReceiveBytes;
+    QByteArray received;
+    if (!port_.Read(received, backlog ? waiting : kReceiveBytes))
+        TellStep(QStringLiteral("In ReadFile"));
+    if (backlog) received.clear();
+    // More may have come since the look at what was waiting.
+    const std::string_view bytes = BytesOf(received);
+    lineEndSeen_ = HasLineEnd(bytes);
+    replyCut_ = ThroughNewestLineEnd(bytes) < bytes.size();
     Deliver(received);
+}
+
+void MeterLink::ReadThroughNewestLineEnd(const QByteArray& waiting) {
+    QByteArray taken;
+    const auto length = static_cast<qsizetype>(ThroughNewestLineEnd(BytesOf(waiting)));
+    if (!port_.Read(taken, length)) TellStep(QStringLiteral("In ReadFile"));
+    std::string_view replies = BytesOf(taken);
+    if (replyCut_ && !taken.isEmpty()) {
+        replies.remove_prefix(ThroughFirstLineEnd(replies));
+        replyCut_ = false;
+    }
+    const std::string_view reply = NewestReply(replies, kReceiveBytes);
+    Deliver(QByteArray(reply.data(), static_cast<qsizetype>(reply.size())));
 }
 
 void MeterLink::Deliver(const QByteArray& received) {

@@ -61,9 +61,15 @@ public:
     void SendCommand();
     // Delivers at most one read's worth of what has arrived.
     void ReadReply();
-    // As ReadReply, but a backlog longer than one read goes, and the newest complete reply in
-    // it is what is delivered.
+    // What a sample reads: the newest complete reply waiting, taken through the newest line
+    // end, the bytes after it left for the next read; empty when no reply is complete. A line
+    // that has shown no line end since it opened may belong to a meter that sends none: it is
+    // read as ReadReply reads, except that a backlog longer than one read goes whole and
+    // delivers nothing. Such a read may have cut a reply, so when the first line end comes,
+    // what comes before it is that reply's rest and no reply.
     void ReadNewestReply();
+    // Something has arrived since the last open.
+    bool HeardSinceOpen() const { return heard_; }
 
     // The port name of the last configured open, and the first step message of the last open
     // (empty when every step worked).
@@ -80,6 +86,8 @@ public:
     const std::optional<QByteArray>& LastReceived() const { return lastReceived_; }
 
 private:
+    void ReadWithoutLineEnds(qsizetype waiting);
+    void ReadThroughNewestLineEnd(const QByteArray& waiting);
     void Deliver(const QByteArray& received);
     void ShowOpenStep(const QString& message);
 
@@ -92,6 +100,10 @@ private:
     Query query_;
     QString deviceName_;
     QString openFault_;
+    // What the line has shown since the last open.
+    bool heard_ = false;
+    bool lineEndSeen_ = false;
+    bool replyCut_ = false;
 
     struct OpenedLine {
         QString name;

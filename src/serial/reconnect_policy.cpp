@@ -3,10 +3,13 @@
 namespace serial {
 
 bool ReconnectPolicy::LossSeen(core::Ticks now) {
-    if (down_) return false;
-    down_ = true;
-    // The first attempt is due at once.
-    lastAttempt_ = core::TickSub(now, static_cast<core::Ticks>(kRetryMs));
+    if (!down_) {
+        down_ = true;
+        // The first attempt is due at once.
+        lastAttempt_ = core::TickSub(now, static_cast<core::Ticks>(kRetryMs));
+    }
+    if (told_) return false;
+    told_ = true;
     return true;
 }
 

@@ -196,8 +196,10 @@ std::string Replies(int count) {
 
 INSTANTIATE_TEST_SUITE_P(Waiting, MeterLinkNewestReplyTest,
                          ::testing::Values(
-                             // One read takes all of it, replies and part reply alike.
-                             NewestCase{"WithinOneRead", "1.0\r\n2.0\r\n3", "1.0\r\n2.0\r\n3", ""},
+                             // Two replies and the start of a third: the newest complete one.
+                             NewestCase{"GluedGivesTheNewest", "1.0\r\n2.0\r\n3", "2.0\r\n", "3"},
+                             // A meter that has sent no line end is read as it comes.
+                             NewestCase{"NoLineEndIsReadAsItComes", "1.0 2.0", "1.0 2.0", ""},
                              NewestCase{"BacklogGivesTheNewestComplete", Replies(20) + "DC  +9",
                                         "DC  +0.0009 V\r\n", "DC  +9"},
                              NewestCase{"BacklogWithoutLineEndGoesWhole", std::string(150, 'x'), "",

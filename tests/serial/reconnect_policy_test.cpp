@@ -26,17 +26,27 @@ TEST(ReconnectPolicy, FirstAttemptAtOnceThenAtMostOnceASecondAcrossTheWrap) {
         EXPECT_EQ(policy.AttemptDue(static_cast<core::Ticks>(step.at)), step.due) << step.at;
 }
 
-TEST(ReconnectPolicy, EachLossIsToldOnceAndEndsWhenTheLineIsBack) {
+TEST(ReconnectPolicy, EachLossIsToldOnceAndEndsWhenTheMeterIsHeardAgain) {
     ReconnectPolicy policy;
     EXPECT_FALSE(policy.AttemptDue(0));
     EXPECT_TRUE(policy.LossSeen(0));
     EXPECT_FALSE(policy.LossSeen(500));
     EXPECT_TRUE(policy.Down());
+    // Opened again, but nothing heard on it before it goes again: the same loss.
     policy.LineBack();
     EXPECT_FALSE(policy.Down());
     EXPECT_FALSE(policy.AttemptDue(5000));
-    EXPECT_TRUE(policy.LossSeen(6000));
+    EXPECT_FALSE(policy.LossSeen(6000));
     EXPECT_TRUE(policy.AttemptDue(6000));
+    // Back, and the meter heard: the next loss is a new one.
+    policy.LineBack();
+    policy.MeterHeard();
+    EXPECT_TRUE(policy.LossSeen(9000));
+    EXPECT_TRUE(policy.AttemptDue(9000));
+    // A record opens the port anew: a loss after it is told again.
+    policy.Reset();
+    EXPECT_FALSE(policy.Down());
+    EXPECT_TRUE(policy.LossSeen(12000));
 }
 
 }  // namespace

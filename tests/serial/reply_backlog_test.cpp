@@ -27,7 +27,7 @@ class Backlog : public ::testing::TestWithParam<BacklogCase> {};
 
 TEST_P(Backlog, TakesThroughTheNewestLineEndAndDeliversThatReply) {
     const BacklogCase& c = GetParam();
-    const std::size_t taken = serial::ThroughNewestReply(c.waiting);
+    const std::size_t taken = serial::ThroughNewestLineEnd(c.waiting);
     EXPECT_EQ(taken, c.taken);
     const std::string read = c.waiting.substr(0, taken);
     EXPECT_EQ(std::string(serial::NewestReply(read, kMaxReply)), c.reply);
@@ -35,12 +35,38 @@ TEST_P(Backlog, TakesThroughTheNewestLineEndAndDeliversThatReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, Backlog,
-    ::testing::Values(BacklogCase{"NoLineEnd", std::string(21, 'x'), 21, ""},
-                      BacklogCase{"NewestOfSeveral", "one\rtwo\rthree\rfour\rfi", 19, "four\r"},
-                      BacklogCase{"CrLfEnds", "one\r\ntwo\r\nthree\r\nfour\r\n", 23, "four\r\n"},
-                      BacklogCase{"OnlyLineEnds", std::string(21, '\n'), 21, std::string(20, '\n')},
-                      BacklogCase{"ReplyLongerThanARead", std::string(30, 'x') + "\r", 31,
-                                  std::string(20, 'x')}),
+    ::testing::Values(
+        BacklogCase{"NoLineEnd", std::string(21, 'x'), 0, ""},
+        BacklogCase{"NewestOfSeveral", "one\rtwo\rthree\rfour\rfi", 19, "four\r"},
+        BacklogCase{"CrLfEnds", "one\r\ntwo\r\nthree\r\nfour\r\n", 23, "four\r\n"},
+        BacklogCase{"OnlyLineEnds", std::string(21, '\n'), 21, ""},
+        BacklogCase{"ReplyLongerThanARead", std::string(30, 'x') + "\r", 31, std::string(20, 'x')},
+        // The tail of a reply whose start an earlier read took, then the start
+        // of the next.
+        BacklogCase{"StraddlingReplies", "34 V\rDC 1", 5, "34 V\r"},
+        // Replies end in a lone CR: the other line breaks are inside a reply.
+        BacklogCase{"OtherLineBreaksInsideAReply", "a\r\nb\nc\rd\r\ne\r", 12, "d\r\ne\r"},
+        // The LF of a CR LF whose CR came with the read before.
+        BacklogCase{"RestOfTheLineEndBefore", "\nDC 12 V\r\n", 10, "DC 12 V\r\n"}),
     testing_support::CaseName());
+
+struct FirstLineCase {
+    const char* name;
+    std::string bytes;
+    std::size_t through;
+};
+
+class FirstLine : public ::testing::TestWithParam<FirstLineCase> {};
+
+TEST_P(FirstLine, EndsWithItsLineEnd) {
+    EXPECT_EQ(serial::ThroughFirstLineEnd(GetParam().bytes), GetParam().through);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FirstLine,
+                         ::testing::Values(FirstLineCase{"Cr", "ab\rcd\r", 3},
+                                           FirstLineCase{"CrLf", "ab\r\ncd\r\n", 4},
+                                           FirstLineCase{"Lf", "ab\ncd", 3},
+                                           FirstLineCase{"None", "abcd", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
