@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: start the recorder from a desktop session, or run it on a virtual one with: xvfb-run -s '-screen 0 1024x768x24' ./run.sh" >&2
+  echo "No display found: start the recorder from a desktop session, or run it on a virtual one with: xvfb-run -a ./run.sh" >&2
   exit 1
 fi
 # The program and the simulated meter to try it with: the test packages need not be there.

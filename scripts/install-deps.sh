@@ -5,9 +5,10 @@
 #   scripts/install-deps.sh --test   that, and what testing and checking it needs
 set -euo pipefail
 
-# Building and running the program (xvfb-run gives it a display on a machine without one).
+# Building and running the program (xvfb-run gives it a display on a machine without one), and
+# packaging it: `cpack -G DEB` finds the program's libraries through `file`.
 run_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config file
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   qt6-translations-l10n fonts-horai-umefont
   fonts-ipafont-gothic fonts-noto-cjk
@@ -15,8 +16,8 @@ run_packages=(
 )
 
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
-# caption-width table over the candidate fonts, the desktop entry's validators, and Python's
-# csv module reading an exported CSV back.
+# caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
+# module reading an exported CSV back, and Debian's package checker.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
@@ -25,6 +26,7 @@ test_packages=(
   dos2unix gnuplot-nox
   desktop-file-utils appstream
   python3
+  lintian
 )
 
 packages=("${run_packages[@]}")
