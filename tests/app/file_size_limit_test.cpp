@@ -41,9 +41,10 @@ void WriteBytes(const QString& path, const std::string& bytes) {
 
 // The user the program runs as owns what it may write, so that only the modes decide.
 void Own(const QString& path, mode_t mode, bool asNobody) {
-    if (asNobody && ::geteuid() == 0)
-        (void)::chown(path.toLocal8Bit().constData(), kNobody, kNobody);
-    ::chmod(path.toLocal8Bit().constData(), mode);
+    if (asNobody && ::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.toLocal8Bit().constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), mode), 0);
 }
 
 // A record of 300 samples, whose CSV is well past the limit.
