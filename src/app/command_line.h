@@ -24,6 +24,7 @@ struct HeadlessSettings {
     std::optional<int> spanRow;  // a row of the time span group
     std::optional<bool> overwrite;
     std::optional<QString> notes;
+    bool verbose = false;  // Qt's own messages reach the standard error too
 };
 
 struct CsvExportFiles {

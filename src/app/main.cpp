@@ -2,6 +2,7 @@
 // loop.
 
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "app/command_modes.h"
 #include "app/error_report.h"
 #include "app/program.h"
+#include "app/qt_messages.h"
 #include "app/recorder_application.h"
 
 namespace {
@@ -21,6 +23,7 @@ QStringList Arguments(int argc, char** argv) {
 }
 
 int RunWindows(int& argc, char** argv) {
+    app::TellWhenNoDisplay();
     app::RecorderApplication application(argc, argv);
     try {
         app::Program program;
@@ -39,6 +42,9 @@ void Print(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that went away (a pipe into head, a closed terminal) is found by the write that
+    // fails, and never ends a record.
+    std::signal(SIGPIPE, SIG_IGN);
     app::CommandLine command;
     try {
         command = app::ParseCommandLine(Arguments(argc, argv));
