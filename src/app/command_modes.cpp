@@ -1,5 +1,7 @@
 #include "app/command_modes.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,9 +9,11 @@
 #include "app/error_report.h"
 #include "app/headless_recording.h"
 #include "app/program.h"
+#include "app/qt_messages.h"
 #include "app/recorder_application.h"
 #include "core/csv_export.h"
 #include "core/data_file.h"
+#include "core/data_file_claim.h"
 #include "core/error.h"
 #include "core/record_log.h"
 
@@ -20,12 +24,25 @@ void PrintError(const QString& text) {
     std::fprintf(stderr, "%s\n", ReportText(text).toUtf8().constData());
 }
 
+// Both names lead to one file, through links or not.
+bool SameFile(const QString& a, const QString& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.toStdString().c_str(), &first) == 0 &&
+           ::stat(b.toStdString().c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
+// The output is claimed before anything is made, so that a file that cannot be written or
+// another run's file is told before any header or journal is written.
 int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!settings.verbose) LeaveOutQtMessages();
     RecorderApplication application(argc, argv);
     try {
+        const core::DataFileClaim claim(settings.out.toStdString());
         Program program;
         StatusOutput status(stderr);
         HeadlessRecording recording(program.windows.form1, program.windows.Form2(), settings,
@@ -45,6 +62,13 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
 }
 
 int RunCsvExport(const CsvExportFiles& files) {
+    if (SameFile(files.in, files.out)) {
+        ReportUsageError(UsageError(QStringLiteral("CSV ファイル %1 はデータファイル %2 "
+                                                   "と同じファイルです。別の名前を指定してください")
+                                        .arg(files.out, files.in)
+                                        .toStdString()));
+        return kUsageStatus;
+    }
     try {
         core::RecordLog log;
         log.LoadFromFile(files.in.toStdString());
