@@ -1,7 +1,5 @@
 #include "app/command_modes.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +13,7 @@
 #include "core/data_file.h"
 #include "core/data_file_claim.h"
 #include "core/error.h"
+#include "core/file_names.h"
 #include "core/record_log.h"
 
 namespace app {
@@ -22,15 +21,6 @@ namespace {
 
 void PrintError(const QString& text) {
     std::fprintf(stderr, "%s\n", ReportText(text).toUtf8().constData());
-}
-
-// Both names lead to one file, through links or not.
-bool SameFile(const QString& a, const QString& b) {
-    struct stat first {
-    }, second{};
-    return ::stat(a.toStdString().c_str(), &first) == 0 &&
-           ::stat(b.toStdString().c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -62,7 +52,7 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
 }
 
 int RunCsvExport(const CsvExportFiles& files) {
-    if (SameFile(files.in, files.out)) {
+    if (core::NameOneFile(files.in.toStdString(), files.out.toStdString())) {
         ReportUsageError(UsageError(QStringLiteral("CSV ファイル %1 はデータファイル %2 "
                                                    "と同じファイルです。別の名前を指定してください")
                                         .arg(files.out, files.in)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/folder_of.h"
+#include "core/file_names.h"
 
 namespace core {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/data_file.h"
-#include "core/folder_of.h"
+#include "core/file_names.h"
 
 namespace core {
 namespace {
@@ -34,10 +34,6 @@ std::string SavedName(std::string path) {
 void Lock(const FileDescriptor& file, const std::string& shown) {
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) return;
     throw errno == EWOULDBLOCK ? BusyError(shown) : CreateError(shown);
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
 }
 
 // The existing file, opened for writing as a save opens it, which changes nothing in it, and
@@ -69,8 +65,8 @@ std::optional<FileDescriptor> LockBeside(const std::string& lockPath, const std:
             return std::nullopt;
         if (file.Get() < 0) throw CreateError(shown);
         Lock(file, shown);
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (::fstat(file.Get(), &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 &&
             SameFile(held, named)) {
             return file;
