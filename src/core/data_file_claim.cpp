@@ -74,6 +74,15 @@ std::optional<FileDescriptor> LockBeside(const std::string& lockPath, const std:
     }
 }
 
+// ".<name>.lock", the name cut where the whole would be too long for a file name: names that
+// long and alike then share their lock.
+std::string LockName(const std::string& name) {
+    constexpr std::string_view kSuffix = ".lock";
+    std::string lockName(1, '.');
+    lockName.append(name, 0, NAME_MAX - 1 - kSuffix.size());
+    return lockName.append(kSuffix);
+}
+
 }  // namespace
 
 FileError BusyError(const std::string& path) {
@@ -83,7 +92,7 @@ FileError BusyError(const std::string& path) {
 DataFileClaim::DataFileClaim(const std::string& path) {
     const std::string name = SavedName(path);
     std::optional<FileDescriptor> existing = OpenExisting(name, path);
-    const std::string lockPath = FolderOf(name) + "/." + NameOf(name) + ".lock";
+    const std::string lockPath = FolderOf(name) + "/" + LockName(NameOf(name));
     std::optional<FileDescriptor> lockFile = LockBeside(lockPath, path);
     // Without the one and the other, a save could not make the file.
     if (!existing && !lockFile) throw CreateError(path);

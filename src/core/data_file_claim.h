@@ -4,10 +4,10 @@
 // save replaces the whole file and a second run's record would take the first one's place.
 //
 // The claim is an exclusive flock on a lock file beside the file the saves write (the end of
-// any symbolic links), named ".<name>.lock" and removed again when the claim ends, and on that
-// file itself when it exists, which also meets a second name given by a hard link. Where the
-// folder takes no new files there is no lock file; the saves then write the file in place, and
-// its own flock is the claim.
+// any symbolic links), named ".<name>.lock" (the name cut short where the whole would be too
+// long) and removed again when the claim ends, and on that file itself when it exists, which
+// also meets a second name given by a hard link. Where the folder takes no new files there is
+// no lock file; the saves then write the file in place, and its own flock is the claim.
 
 #include <string>
 
