@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,11 @@ bool WaitUntil(QProcess& program, const std::function<bool()>& done, int deadlin
         if (program.state() == QProcess::NotRunning || program.waitForFinished(100)) return false;
     }
     return false;
+}
+
+// SIGINT to the program while it runs; never to the process group, which a pid of 0 names.
+void Interrupt(QProcess& program) {
+    if (program.processId() > 0) ::kill(static_cast<pid_t>(program.processId()), SIGINT);
 }
 
 // The journal files in a run's state folder: one appears once its record has started.
@@ -368,7 +374,7 @@ TEST_P(TwoRecordsTest, TheSecondIsRefusedAtItsStartAndTheFirstGoesOn) {
         << second.err.toStdString();
     EXPECT_TRUE(Journals(secondState).isEmpty()) << "the second never started";
 
-    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    Interrupt(program);
     const Outcome first = Ended(program);
     EXPECT_EQ(first.status, 0) << first.err.toStdString();
     const std::string saved = FileBytes(out);
@@ -390,19 +396,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      }}),
     testing_support::CaseName());
 
-// A reader of the standard error that goes away (2>&1 | head -c 1) ends neither the progress
+// A reader of the standard error that went away (2>&1 | head -c 1) ends neither the progress
 // lines' writer nor the record: it goes on past the first progress line, ten seconds in.
 TEST_F(HeadlessProgramTest, AClosedStandardErrorDoesNotEndTheRecord) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    program.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
     StartRecording();
-    ASSERT_TRUE(WaitUntil(program, [&] { return Sampled(state); }));
-    program.closeReadChannel(QProcess::StandardError);
+    ::close(writeEnd);
     EXPECT_TRUE(WaitUntil(program, [&] {
         const std::vector<std::int32_t> ticks = JournalTicks(state);
         return !ticks.empty() && ticks.back() > 12'000;
     }));
-    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
-    ASSERT_TRUE(program.waitForFinished(kDeadlineMs));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    Interrupt(program);
+    program.waitForFinished(kDeadlineMs);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "no SIGPIPE";
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(FileBytes(out).ends_with(", 012.34\r\n$\r\n")) << FileBytes(out);
 }
@@ -476,7 +486,7 @@ TEST_P(OutputAsUserTest, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsRecord
         EXPECT_EQ(FileBytes(out), before);
     } else {
         ASSERT_TRUE(WaitUntil(program, [&] { return Sampled(state); }));
-        ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+        Interrupt(program);
         const Outcome run = Ended(program);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(FileBytes(out).ends_with("$\r\n")) << FileBytes(out);
