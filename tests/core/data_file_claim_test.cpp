@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SecondName{"ThroughTheFolder",
                                [](const TempDir& dir) { return dir / "./rec.dat"; }}),
     testing_support::CaseName());
+
+// Each name has its own lock file beside it; the file they share holds the lock too.
+TEST(DataFileClaim, HoldsAFileByItsHardLinkInAnotherFolder) {
+    const TempDir dir;
+    WriteBytes(dir / "rec.dat", "earlier\r\n");
+    std::filesystem::create_directory(dir / "other");
+    std::filesystem::create_hard_link(dir / "rec.dat", dir / "other/rec.dat");
+    const DataFileClaim first(dir / "rec.dat");
+    testing_support::ExpectError<FileError>([&] { DataFileClaim again(dir / "other/rec.dat"); },
+                                            BusyError(dir / "other/rec.dat").what());
+}
 
 TEST(DataFileClaim, LeavesNoLockFileAndTakesTheLongestNames) {
     const TempDir dir;
