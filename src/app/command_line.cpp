@@ -6,6 +6,7 @@
 
 #include "app/decimal_separator.h"
 #include "app/time_spans.h"
+#include "app/window_arguments.h"
 #include "core/error.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
@@ -17,6 +18,7 @@ const QString kHeadless = QStringLiteral("--headless");
 const QString kToCsv = QStringLiteral("--to-csv");
 const QString kHelp = QStringLiteral("--help");
 const QString kVersion = QStringLiteral("--version");
+const QString kVerbose = QStringLiteral("--verbose");
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -103,7 +105,11 @@ const std::map<QString, Setter>& HeadlessOptions() {
     return options;
 }
 
-// "--name value" or "--name=value".
+UsageError UnknownArgument(const QString& argument) {
+    return UsageError(Utf8(QStringLiteral("不明な引数です: %1").arg(argument)));
+}
+
+// "--name value" or "--name=value", and the flag --verbose.
 HeadlessSettings ParseHeadless(const QStringList& arguments) {
     HeadlessSettings settings;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -113,9 +119,12 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
             value = option.mid(equals + 1);
             option.truncate(equals);
         }
+        if (option == kVerbose && !value) {
+            settings.verbose = true;
+            continue;
+        }
         const auto known = HeadlessOptions().find(option);
-        if (known == HeadlessOptions().end())
-            throw UsageError(Utf8(QStringLiteral("不明な引数です: %1").arg(arguments[i])));
+        if (known == HeadlessOptions().end()) throw UnknownArgument(arguments[i]);
         if (!value) {
             if (i + 1 == arguments.size())
                 throw UsageError(Utf8(QStringLiteral("%1 の値がありません").arg(option)));
@@ -129,6 +138,16 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
             throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
     }
     return settings;
+}
+
+// A setting of a record without a window is named as such; Qt's own options pass.
+void CheckWindowArguments(const QStringList& arguments) {
+    const std::optional<QString> stray = FirstNotForQt(arguments);
+    if (!stray) return;
+    const QString name = stray->section(QLatin1Char('='), 0, 0);
+    if (HeadlessOptions().contains(name) || name == kVerbose)
+        throw UsageError(Utf8(QStringLiteral("%1 は %2 の記録の設定です").arg(name, kHeadless)));
+    throw UnknownArgument(*stray);
 }
 
 CsvExportFiles ParseToCsv(const QStringList& arguments) {
@@ -157,47 +176,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (arguments.contains(kHeadless) || arguments.contains(kToCsv)) {
         throw UsageError(
             Utf8(QStringLiteral("%1 と %2 は最初の引数にしてください").arg(kHeadless, kToCsv)));
+    } else {
+        CheckWindowArguments(arguments);
     }
     return command;
-}
-
-QString HelpText() {
-    return QStringLiteral(
-        "使い方:\n"
-        "  recorder                      ウィンドウを開きます\n"
-        "  recorder --headless --port NAME --out FILE [設定...]\n"
-        "                                ウィンドウなしで記録します\n"
-        "  recorder --to-csv IN.dat OUT.csv\n"
-        "                                データファイルを CSV に書き出します\n"
-        "  recorder --help               この説明を表示します\n"
-        "  recorder --version            版を表示します\n"
-        "\n"
-        "ウィンドウなしの記録の設定 (かっこ内は省略したときの値、ウィンドウの初期値):\n"
-        "  --port NAME                   計器のポート (必須)\n"
-        "  --out FILE                    記録を保存するデータファイル (必須)\n"
-        "  --baud N                      BaudRate (1200)\n"
-        "  --byte-size N                 ByteSize (7)\n"
-        "  --parity N                    Parity (0)\n"
-        "  --stop-bits N                 StopBits (2)\n"
-        "  --query TEXT                  計器に送る問い合わせ (D)\n"
-        "  --terminator Return|NewLine|None\n"
-        "                                問い合わせの終端文字 (None)\n"
-        "  --range MV                    Full Range、mV (10)\n"
-        "  --span 30m|1h|2h|10h|24h      時間幅 (1h)\n"
-        "  --overwrite on|off            Over Write (on)\n"
-        "  --notes TEXT                  記録の見出しに書くメモ (X axsis:10^-3 sec. と\n"
-        "                                Sample&Condition の 2 行)\n"
-        "\n"
-        "記録は時間幅の終わりまで続き、終わりの印を書いて保存し、終了コード 0 で終わります。\n"
-        "SIGINT (Ctrl-C) または SIGTERM を受けると「記録・停止」を押したときと同じく止めて\n"
-        "保存し、0 で終わります。記録中も 1 分ごとに FILE へ保存し、進み具合を 10 秒ごとに\n"
-        "標準エラー出力へ書きます。\n"
-        "\n"
-        "終了コード: 0 正常、1 ポートを開けない・ファイルを読み書きできない、2 引数の誤り\n");
-}
-
-QString VersionText() {
-    return QStringLiteral("recorder " RECORDER_VERSION "\n");
 }
 
 }  // namespace app

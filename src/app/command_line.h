@@ -1,6 +1,7 @@
 #pragma once
 // What the program is asked to do by its arguments: open its window (the arguments are then
-// Qt's own), record without a window, export a data file as CSV, or tell its usage or version.
+// Qt's own, and any other is refused), record without a window, export a data file as CSV, or
+// tell its usage or version.
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ struct HeadlessSettings {
     std::optional<int> spanRow;  // a row of the time span group
     std::optional<bool> overwrite;
     std::optional<QString> notes;
+    bool verbose = false;  // Qt's own messages reach the standard error too
 };
 
 struct CsvExportFiles {

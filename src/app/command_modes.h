@@ -9,11 +9,13 @@ namespace app {
 inline constexpr int kUsageStatus = 2;
 
 // Records without a window (see HeadlessRecording), on Qt's offscreen platform: no display is
-// needed. 0 once saved; 1 when the port cannot be opened at the start or the last save fails.
+// needed. The output is held for the whole run (see core::DataFileClaim). 0 once saved; 1 when
+// the output cannot be written or another run holds it, when the port cannot be opened at the
+// start, or when the last save fails. Qt's own messages are told only when verbose.
 int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings);
 
 // Loads the data file and writes it as CSV. 0 when written; 1 with the message of the load or
-// the write that failed.
+// the write that failed; 2, writing nothing, when the CSV file named is the data file itself.
 int RunCsvExport(const CsvExportFiles& files);
 
 // The usage error, and where the usage is told.

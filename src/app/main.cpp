@@ -10,6 +10,7 @@
 #include "app/command_modes.h"
 #include "app/error_report.h"
 #include "app/program.h"
+#include "app/qt_messages.h"
 #include "app/recorder_application.h"
 
 namespace {
@@ -22,6 +23,7 @@ QStringList Arguments(int argc, char** argv) {
 }
 
 int RunWindows(int& argc, char** argv) {
+    app::TellWhenNoDisplay();
     app::RecorderApplication application(argc, argv);
     try {
         app::Program program;
@@ -41,8 +43,11 @@ void Print(const QString& text) {
 
 int main(int argc, char** argv) {
     // Past the file size limit (ulimit -f) a write then fails with EFBIG, which is reported as
-    // any failed write, instead of ending the program and leaving a half-written file.
+    // any failed write, instead of ending the program and leaving a half-written file. A
+    // reader that went away (a pipe into head, a closed terminal) is found by the write that
+    // fails, and never ends a record.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     app::CommandLine command;
     try {
         command = app::ParseCommandLine(Arguments(argc, argv));

@@ -1,6 +1,7 @@
 #pragma once
 // What the program tells on a stream while it records without a window: lines that stay, and
-// one progress line that, on a terminal, rewrites itself in place.
+// one progress line that, on a terminal, rewrites itself in place. Once the stream is gone (a
+// pipe whose reader has ended, say), nothing more is written to it.
 
 #include <QString>
 #include <cstdio>
@@ -18,10 +19,12 @@ public:
 
 private:
     void EndProgress();
+    void Flush();
 
     std::FILE* stream_;
     bool terminal_;
     bool progressShown_ = false;
+    bool gone_ = false;
 };
 
 }  // namespace app

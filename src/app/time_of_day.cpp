@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <optional>
+
+#include "core/csv_time.h"
 
 namespace app {
 namespace {
@@ -13,24 +16,14 @@ QString WithoutZone(QString format) {
     return format.replace(zone, QStringLiteral(" ")).trimmed();
 }
 
-bool IsAscii(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) return false;
-    }
-    return true;
-}
-
-// Only ASCII digits, ASCII punctuation and blanks are left once an ASCII AM/PM mark ("PM")
-// is taken out; a mark in another script ("下午", "பிற்பகல்") is a word like any other.
-bool WritesOnlyNumbers(const QLocale& locale, const QString& format) {
-    for (const QTime& time : {QTime(3, 4, 5), QTime(15, 10, 24)}) {
-        QString text = locale.toString(time, format);
-        for (const QString& mark : {locale.amText(), locale.pmText()}) {
-            if (!mark.isEmpty() && IsAscii(mark)) text.remove(mark);
-        }
-        for (const QChar c : text) {
-            if (c.unicode() >= 0x80 || c.isLetter()) return false;
-        }
+// The CSV export reads the times back from the record headers: kept are the formats whose
+// texts it reads as the times they were made of.
+bool ReadsBack(const QLocale& locale, const QString& format) {
+    for (const QTime& time :
+         {QTime(3, 4, 5), QTime(15, 10, 24), QTime(0, 0, 0), QTime(12, 30, 0)}) {
+        const std::optional<std::int32_t> read =
+            core::ReadTimeOfDay(locale.toString(time, format).toStdString());
+        if (read != time.msecsSinceStartOfDay()) return false;
     }
     return true;
 }
@@ -39,7 +32,7 @@ bool WritesOnlyNumbers(const QLocale& locale, const QString& format) {
 
 TimeOfDay::TimeOfDay(const QLocale& locale)
     : locale_(locale), format_(WithoutZone(locale.timeFormat(QLocale::LongFormat))) {
-    if (WritesOnlyNumbers(locale_, format_)) return;
+    if (ReadsBack(locale_, format_)) return;
     locale_ = QLocale::c();
     format_ = QStringLiteral("H:mm:ss");
 }

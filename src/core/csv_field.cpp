@@ -1,6 +1,7 @@
 #include "core/csv_field.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace core {
 namespace {
@@ -62,15 +63,54 @@ void AppendCellText(std::string& out, std::string_view bytes) {
     }
 }
 
+// The digits at the start of text, taken off it; how many there were.
+std::size_t TakeDigits(std::string_view& text) {
+    std::size_t count = 0;
+    while (count < text.size() && std::isdigit(static_cast<unsigned char>(text[count])))
+        ++count;
+    text.remove_prefix(count);
+    return count;
+}
+
+void TakeSign(std::string_view& text) {
+    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+}
+
+// A sign, digits with at most one decimal point or comma, and an exponent: "-01.000",
+// "+1.2345", "-1.5E-3". A spreadsheet reads these as the numbers they are.
+bool IsPlainNumber(std::string_view text) {
+    TakeSign(text);
+    std::size_t digits = TakeDigits(text);
+    if (text.starts_with('.') || text.starts_with(',')) {
+        text.remove_prefix(1);
+        digits += TakeDigits(text);
+    }
+    if (digits == 0) return false;
+    if (text.starts_with('E') || text.starts_with('e')) {
+        text.remove_prefix(1);
+        TakeSign(text);
+        if (TakeDigits(text) == 0) return false;
+    }
+    return text.empty();
+}
+
+// A spreadsheet takes a cell that starts with one of these for a formula.
+bool LooksLikeFormula(std::string_view bytes) {
+    return !bytes.empty() && std::string_view("=+-@\t\r").find(bytes[0]) != bytes.npos &&
+           !IsPlainNumber(bytes);
+}
+
 }  // namespace
 
 void AppendCsvField(std::string& out, std::string_view bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), IsPlain)) {
+    const bool formula = LooksLikeFormula(bytes);
+    if (!formula && std::all_of(bytes.begin(), bytes.end(), IsPlain)) {
         out.append(bytes);
         return;
     }
     const bool quoted = bytes.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quoted) out += '"';
+    if (formula) out += '\'';
     AppendCellText(out, bytes);
     if (quoted) out += '"';
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 
 namespace core {
@@ -29,22 +30,24 @@ std::optional<std::uint32_t> TakeNumber(std::string_view& text, std::size_t fewe
     return value;
 }
 
-// ":mm" or ":ss", taken off text.
-std::optional<std::uint32_t> TakeSixtieth(std::string_view& text) {
-    if (!text.starts_with(':')) return std::nullopt;
+// ":mm" or ":ss" (".mm" or ".ss" with that separator), taken off text.
+std::optional<std::uint32_t> TakeSixtieth(std::string_view& text, char separator) {
+    if (!text.starts_with(separator)) return std::nullopt;
     text.remove_prefix(1);
     const std::optional<std::uint32_t> value = TakeNumber(text, 2, 2);
     if (!value || *value >= kSecondsPerMinute) return std::nullopt;
     return value;
 }
 
-// "H:mm:ss" or "HH:mm:ss" at the start of text, taken off it; the hour is not checked.
+// "H:mm:ss", "HH:mm:ss", "H.mm.ss" or "HH.mm.ss" at the start of text, taken off it; the hour
+// is not checked.
 std::optional<ClockTime> TakeClock(std::string_view& text) {
     const std::optional<std::uint32_t> hour = TakeNumber(text, 1, 2);
-    if (!hour) return std::nullopt;
-    const std::optional<std::uint32_t> minute = TakeSixtieth(text);
+    if (!hour || text.empty() || (text[0] != ':' && text[0] != '.')) return std::nullopt;
+    const char separator = text[0];
+    const std::optional<std::uint32_t> minute = TakeSixtieth(text, separator);
     if (!minute) return std::nullopt;
-    const std::optional<std::uint32_t> second = TakeSixtieth(text);
+    const std::optional<std::uint32_t> second = TakeSixtieth(text, separator);
     if (!second) return std::nullopt;
     return ClockTime{*hour, *minute, *second};
 }
@@ -61,11 +64,25 @@ std::optional<std::uint32_t> HoursOfMark(std::string_view mark) {
 }
 
 // The hour of the day of a 12-hour clock's 1 to 12 and its mark's hours.
-std::optional<std::uint32_t> HourOfHalfDay(std::uint32_t hour, std::string_view rest) {
-    if (!rest.starts_with(' ')) return std::nullopt;
-    const std::optional<std::uint32_t> markHours = HoursOfMark(rest.substr(1));
+std::optional<std::uint32_t> HourOfHalfDay(std::uint32_t hour, std::string_view mark) {
+    const std::optional<std::uint32_t> markHours = HoursOfMark(mark);
     if (!markHours || hour == 0 || hour > kHoursOnTheHalfDay) return std::nullopt;
     return hour % kHoursOnTheHalfDay + *markHours;
+}
+
+// The clock and the mark of a 12-hour time, one space between, the mark after the clock or
+// before it; no mark for a 24-hour time, which has no space.
+struct MarkedClock {
+    std::string_view clock;
+    std::optional<std::string_view> mark;
+};
+
+MarkedClock SplitMark(std::string_view text) {
+    const std::size_t space = text.find(' ');
+    if (space == text.npos) return {text, std::nullopt};
+    if (space > 0 && !std::isdigit(static_cast<unsigned char>(text[0])))
+        return {text.substr(space + 1), text.substr(0, space)};
+    return {text.substr(0, space), text.substr(space + 1)};
 }
 
 // The texts are made in a buffer on the stack and appended at once, in unsigned arithmetic:
@@ -91,10 +108,11 @@ char* WriteInteger(char* out, std::uint64_t value) {
 }  // namespace
 
 std::optional<std::int32_t> ReadTimeOfDay(std::string_view text) {
-    const std::optional<ClockTime> clock = TakeClock(text);
-    if (!clock) return std::nullopt;
+    auto [clockText, mark] = SplitMark(text);
+    const std::optional<ClockTime> clock = TakeClock(clockText);
+    if (!clock || !clockText.empty()) return std::nullopt;
     const std::optional<std::uint32_t> hour =
-        text.empty() ? clock->hour : HourOfHalfDay(clock->hour, text);
+        mark ? HourOfHalfDay(clock->hour, *mark) : clock->hour;
     if (!hour || *hour >= 2 * kHoursOnTheHalfDay) return std::nullopt;
     const std::uint32_t seconds =
         *hour * kSecondsPerHour + clock->minute * kSecondsPerMinute + clock->second;

@@ -10,9 +10,9 @@
 namespace core {
 
 // Milliseconds after midnight of a header's time of day: "H:mm:ss" or "HH:mm:ss" on the 24-hour
-// clock, or the same on the 12-hour clock with an AM/PM mark after one space ("3:04:05 PM");
-// the marks are "AM", "PM", "am", "pm", "A.M.", "P.M.", "a.m." and "p.m.". Nothing for any
-// other text.
+// clock, with ":" or "." between its numbers ("3.04.05"), or the same on the 12-hour clock with
+// an AM/PM mark one space after it or before it ("3:04:05 PM", "PM 3:04:05"); the marks are
+// "AM", "PM", "am", "pm", "A.M.", "P.M.", "a.m." and "p.m.". Nothing for any other text.
 std::optional<std::int32_t> ReadTimeOfDay(std::string_view text);
 
 // Milliseconds as seconds with three decimals: "12.005", "0.000", "-1.500".

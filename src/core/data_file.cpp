@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_names.h"
+
 namespace core {
 namespace {
 
@@ -24,12 +26,6 @@ mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 void WriteAll(int fd, std::string_view data) {

@@ -27,6 +27,13 @@ QStringList Words(std::initializer_list<const char*> words) {
 TEST(CommandLineTest, ChoosesTheModeByTheFirstArgument) {
     EXPECT_EQ(ParseCommandLine({}).mode, CommandLine::Mode::Window);
     EXPECT_EQ(ParseCommandLine(Words({"-platform", "xcb"})).mode, CommandLine::Mode::Window);
+    EXPECT_EQ(
+        ParseCommandLine(Words({"--style", "fusion", "-reverse", "-qwindowtitle", "--port"})).mode,
+        CommandLine::Mode::Window)
+        << "Qt's own options, with one dash or two, and their values";
+    EXPECT_EQ(
+        ParseCommandLine(Words({"-style=fusion", "-display", ":1", "--qmljsdebugger=port:1"})).mode,
+        CommandLine::Mode::Window);
     EXPECT_EQ(ParseCommandLine(Words({"--help"})).mode, CommandLine::Mode::Help);
     EXPECT_EQ(ParseCommandLine(Words({"--headless", "--help"})).mode, CommandLine::Mode::Help);
     EXPECT_EQ(ParseCommandLine(Words({"--version"})).mode, CommandLine::Mode::Version);
@@ -42,7 +49,7 @@ TEST(CommandLineTest, TakesEverySettingInBothForms) {
                "9600",       "--byte-size", "8",      "--parity=1",    "--stop-bits",
                "1",          "--query",     "READ?",  "--terminator",  "Return",
                "--range",    "200",         "--span", "24h",           "--overwrite",
-               "off",        "--notes",     "試料 A"}));
+               "off",        "--notes",     "試料 A", "--verbose"}));
     ASSERT_EQ(command.mode, CommandLine::Mode::Headless);
     const app::HeadlessSettings& s = command.headless;
     EXPECT_EQ(s.port, QStringLiteral("pts/3"));
@@ -57,11 +64,13 @@ TEST(CommandLineTest, TakesEverySettingInBothForms) {
     EXPECT_EQ(s.spanRow, 4);
     EXPECT_EQ(s.overwrite, false);
     EXPECT_EQ(s.notes, QStringLiteral("試料 A"));
+    EXPECT_TRUE(s.verbose);
 
     const app::HeadlessSettings bare =
         ParseCommandLine(Words({"--headless", "--port", "p", "--out", "o"})).headless;
     EXPECT_FALSE(bare.baudRate || bare.byteSize || bare.parity || bare.stopBits || bare.query ||
-                 bare.terminator || bare.range || bare.spanRow || bare.overwrite || bare.notes);
+                 bare.terminator || bare.range || bare.spanRow || bare.overwrite || bare.notes ||
+                 bare.verbose);
 }
 
 struct BadArguments {
@@ -126,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"CsvOneFile",
                      {"--to-csv", "in.dat"},
                      "--to-csv にはデータファイルと CSV ファイルの 2 つを指定してください"},
+        BadArguments{"VerboseTakesNoValue",
+                     {"--headless", "--port", "p", "--out", "o", "--verbose=yes"},
+                     "不明な引数です: --verbose=yes"},
+        BadArguments{"WindowUnknown", {"--bogus"}, "不明な引数です: --bogus"},
+        BadArguments{
+            "WindowQtLookAlike", {"-platform", "xcb", "-plaftorm"}, "不明な引数です: -plaftorm"},
+        BadArguments{"WindowStray", {"rec.dat"}, "不明な引数です: rec.dat"},
+        BadArguments{"WindowSetting", {"--port", "X"}, "--port は --headless の記録の設定です"},
+        BadArguments{
+            "WindowSettingWithEquals", {"--out=rec.dat"}, "--out は --headless の記録の設定です"},
+        BadArguments{"WindowVerbose", {"--verbose"}, "--verbose は --headless の記録の設定です"},
         BadArguments{"HeadlessNotFirst",
                      {"-style", "fusion", "--headless"},
                      "--headless と --to-csv は最初の引数にしてください"}),

@@ -1,14 +1,24 @@
 // The program run from the command line: its exit statuses and messages, a record without a
-// window ended by a signal, and the crash journal of one that is killed.
+// window ended by a signal, the crash journal of one that is killed, and the edges of its
+// output: a CSV file that is its own data file, two records into one file, a closed standard
+// error, an output that cannot be written, and Qt's own messages.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/journal_folder.h"
@@ -25,44 +35,85 @@ struct Outcome {
     QString err;
 };
 
-QProcessEnvironment Environment(const QTemporaryDir& state) {
+// How long a program may take to end once it has been told to, or to refuse at its start.
+constexpr int kDeadlineMs = 30'000;
+
+QProcessEnvironment Environment(const QTemporaryDir& state, const QStringList& unset = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    for (const QString& name : unset)
+        environment.remove(name);
     return environment;
 }
 
-void Start(QProcess& program, const QStringList& arguments, const QTemporaryDir& state) {
-    program.setProcessEnvironment(Environment(state));
-    program.start(QStringLiteral(RECORDER_PROGRAM_PATH), arguments);
+// The program, or the command that runs it (setpriv ... recorder) with the program's arguments.
+void Start(QProcess& program, const QStringList& arguments, const QTemporaryDir& state,
+           const QStringList& unset = {},
+           const QStringList& command = {QStringLiteral(RECORDER_PROGRAM_PATH)}) {
+    program.setProcessEnvironment(Environment(state, unset));
+    program.start(command[0], command.mid(1) + arguments);
     ASSERT_TRUE(program.waitForStarted());
 }
 
-Outcome RunToEnd(const QStringList& arguments) {
-    QTemporaryDir state;
-    QProcess program;
-    Start(program, arguments, state);
-    EXPECT_TRUE(program.waitForFinished(20'000));
+Outcome Ended(QProcess& program) {
+    EXPECT_TRUE(program.waitForFinished(kDeadlineMs));
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
             QString::fromUtf8(program.readAllStandardOutput()),
             QString::fromUtf8(program.readAllStandardError())};
 }
 
+Outcome RunToEnd(const QStringList& arguments, const QStringList& unset = {},
+                 const QTemporaryDir& state = QTemporaryDir()) {
+    QProcess program;
+    Start(program, arguments, state, unset);
+    return Ended(program);
+}
+
+// Polls until done() holds, while the program runs; false when it ended first or the deadline
+// passed.
+bool WaitUntil(QProcess& program, const std::function<bool()>& done, int deadlineMs = 60'000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < deadlineMs) {
+        if (done()) return true;
+        if (program.state() == QProcess::NotRunning || program.waitForFinished(100)) return false;
+    }
+    return false;
+}
+
+// SIGINT to the program while it runs; never to the process group, which a pid of 0 names.
+void Interrupt(QProcess& program) {
+    if (program.processId() > 0) ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+}
+
+// The journal files in a run's state folder: one appears once its record has started.
+QStringList Journals(const QTemporaryDir& state) {
+    return QDir(state.filePath(QStringLiteral("record")))
+        .entryList({QStringLiteral("journal-*.dat")}, QDir::Files);
+}
+
+// Empty for a file that is not a regular one.
 std::string FileBytes(const QString& path) {
+    if (!std::filesystem::is_regular_file(path.toStdString())) return {};
     std::ifstream file(path.toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 struct ExitCase {
     const char* name;
-    QStringList arguments;
+    QStringList arguments;  // OUT stands for a file in a folder of the test's own
     int status;
-    const char* told;  // in the standard error, or the standard output for a status of 0
+    const char* told;        // in the standard error, or the standard output for a status of 0
+    QStringList unset = {};  // environment variables the program runs without
 };
 
 class ExitStatusTest : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitStatusTest, TellsWhatWentWrongAndExitsWithItsStatus) {
-    const Outcome run = RunToEnd(GetParam().arguments);
+    const QTemporaryDir folder;
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("OUT"), folder.filePath(QStringLiteral("rec.dat")));
+    const Outcome run = RunToEnd(arguments, GetParam().unset);
     EXPECT_EQ(run.status, GetParam().status) << run.err.toStdString();
     const QString& told = GetParam().status == 0 ? run.out : run.err;
     EXPECT_TRUE(told.contains(QString::fromUtf8(GetParam().told))) << told.toStdString();
@@ -81,10 +132,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "recorder: --span の値 '1d' は使えません"},
         ExitCase{"UnknownOption", {"--headless", "--prot", "p"}, 2, "不明な引数です: --prot"},
         ExitCase{"MissingOut", {"--headless", "--port", "p"}, 2, "--out を指定してください"},
+        ExitCase{
+            "HelpTellsTheTimeColumns", {"--help"}, 0, "経過時間には停止していた時間が入りません"},
         ExitCase{"PortNotThere",
-                 {"--headless", "--port", "/nonexistent/tty", "--out", kNoFile},
+                 {"--headless", "--port", "/nonexistent/tty", "--out", "OUT"},
                  1,
                  "ポート「/nonexistent/tty」を開けません (In CreateFile)"},
+        ExitCase{"OutputNotThere",
+                 {"--headless", "--port", "/nonexistent/tty", "--out", kNoFile},
+                 1,
+                 "ﾌｧｲﾙ /nonexistent/record.dat を作成できません."},
+        ExitCase{"WindowUnknownOption", {"--bogus"}, 2, "recorder: 不明な引数です: --bogus"},
+        ExitCase{"WindowHeadlessSetting",
+                 {"--port", "X"},
+                 2,
+                 "recorder: --port は --headless の記録の設定です"},
+        ExitCase{"WindowStrayArgument",
+                 {"-style", "fusion", "rec.dat"},
+                 2,
+                 "recorder: 不明な引数です: rec.dat"},
+        ExitCase{"WindowWithoutDisplay",
+                 {},
+                 1,
+                 "xvfb-run -a recorder",
+                 {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}},
         ExitCase{"CsvOfNoFile",
                  {"--to-csv", kNoFile, "/tmp/never.csv"},
                  1,
@@ -101,6 +172,18 @@ std::vector<std::int32_t> SampleTicks(const std::string& text) {
             ticks.push_back(sample->milliseconds);
     }
     return ticks;
+}
+
+// The ticks of the samples in the journal of a run's record, once it has started.
+std::vector<std::int32_t> JournalTicks(const QTemporaryDir& state) {
+    const QStringList journals = Journals(state);
+    if (journals.isEmpty()) return {};
+    return SampleTicks(
+        FileBytes(state.filePath(QStringLiteral("record/") + journals.constFirst())));
+}
+
+bool Sampled(const QTemporaryDir& state) {
+    return !JournalTicks(state).empty();
 }
 
 class HeadlessProgramTest : public testing::Test {
@@ -182,5 +265,272 @@ TEST_F(HeadlessProgramTest, ALostLineIsReportedOnTheErrorStreamAndTheRecordGoesO
     EXPECT_TRUE(saved.ends_with(",\r\n$\r\n"))
         << "samples with no reading until the end: " << saved;
 }
+
+// Qt's warnings ("QStandardPaths: XDG_RUNTIME_DIR not set, …") stay out of a record's standard
+// error unless asked for.
+struct MessagesCase {
+    const char* name;
+    QStringList options;
+    bool qtTold;
+};
+
+class QtMessagesTest : public testing::TestWithParam<MessagesCase> {};
+
+TEST_P(QtMessagesTest, ReachTheStandardErrorOnlyWithVerbose) {
+    const QTemporaryDir folder;
+    const Outcome run =
+        RunToEnd(QStringList{QStringLiteral("--headless"), QStringLiteral("--port"),
+                             QStringLiteral("/nonexistent/tty"), QStringLiteral("--out"),
+                             folder.filePath(QStringLiteral("rec.dat"))} +
+                     GetParam().options,
+                 {QStringLiteral("XDG_RUNTIME_DIR")});
+    EXPECT_EQ(run.status, 1);
+    const QString own = QStringLiteral("ポート「/nonexistent/tty」を開けません (In CreateFile)\n");
+    EXPECT_TRUE(run.err.endsWith(own)) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR not set")), GetParam().qtTold)
+        << run.err.toStdString();
+    if (!GetParam().qtTold) {
+        EXPECT_EQ(run.err, own);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QtMessagesTest,
+                         testing::Values(MessagesCase{"Quiet", {}, false},
+                                         MessagesCase{"Verbose", {"--verbose"}, true}),
+                         testing_support::CaseName());
+
+const std::string kLog = "X\r\n\n60\n9:00:00\nDMM_Y_Axsis_Range:10mV\n\n@\r\n500, 001.00\r\n$\r\n";
+
+// The CSV file named is the data file itself, by another name or the same.
+struct SameFileCase {
+    const char* name;
+    std::function<QString(const QTemporaryDir& folder, const QString& in)> outName;
+};
+
+class CsvOfItselfTest : public testing::TestWithParam<SameFileCase> {};
+
+TEST_P(CsvOfItselfTest, IsRefusedAndNothingIsWritten) {
+    const QTemporaryDir folder;
+    const QString in = folder.filePath(QStringLiteral("rec.dat"));
+    std::ofstream(in.toStdString(), std::ios::binary) << kLog;
+    const QString out = GetParam().outName(folder, in);
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    const Outcome run = RunToEnd({QStringLiteral("--to-csv"), in, out});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("recorder: CSV ファイル %1 はデータファイル %2 と同じファイルです")
+            .arg(out, in)))
+        << run.err.toStdString();
+    EXPECT_EQ(FileBytes(in), kLog);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvOfItselfTest,
+    testing::Values(SameFileCase{"SameName", [](auto&, const QString& in) { return in; }},
+                    SameFileCase{"OtherSpelling",
+                                 [](const QTemporaryDir& folder, auto&) {
+                                     return folder.path() + QStringLiteral("/./rec.dat");
+                                 }},
+                    SameFileCase{"SymbolicLink",
+                                 [](const QTemporaryDir& folder, const QString& in) {
+                                     const QString link =
+                                         folder.filePath(QStringLiteral("rec.csv"));
+                                     QFile::link(in, link);
+                                     return link;
+                                 }},
+                    SameFileCase{"HardLink",
+                                 [](const QTemporaryDir& folder, const QString& in) {
+                                     const QString link =
+                                         folder.filePath(QStringLiteral("rec.csv"));
+                                     ::link(in.toStdString().c_str(), link.toStdString().c_str());
+                                     return link;
+                                 }}),
+    testing_support::CaseName());
+
+// A second record into the file a first one records into, by its name or another.
+struct SecondOutputCase {
+    const char* name;
+    std::function<QString(const QTemporaryDir& folder, const QString& out)> secondOut;
+};
+
+class TwoRecordsTest : public HeadlessProgramTest,
+                       public testing::WithParamInterface<SecondOutputCase> {};
+
+TEST_P(TwoRecordsTest, TheSecondIsRefusedAtItsStartAndTheFirstGoesOn) {
+    StartRecording();
+    ASSERT_TRUE(WaitUntil(program, [&] { return Sampled(state); }));
+    const testing_support::MeterSimProcess secondMeter({"--wave", "constant:56.78"});
+    const QTemporaryDir secondState;
+    const QString secondOut = GetParam().secondOut(folder, out);
+    const Outcome second =
+        RunToEnd({QStringLiteral("--headless"), QStringLiteral("--port"),
+                  QString::fromStdString(secondMeter.PortName()), QStringLiteral("--out"),
+                  secondOut, QStringLiteral("--byte-size"), QStringLiteral("8")},
+                 {}, secondState);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.err.contains(
+        QStringLiteral("ファイル「%1」には別の記録が書き込み中です").arg(secondOut)))
+        << second.err.toStdString();
+    EXPECT_TRUE(Journals(secondState).isEmpty()) << "the second never started";
+
+    Interrupt(program);
+    const Outcome first = Ended(program);
+    EXPECT_EQ(first.status, 0) << first.err.toStdString();
+    const std::string saved = FileBytes(out);
+    EXPECT_TRUE(saved.ends_with(", 012.34\r\n$\r\n")) << saved;
+    EXPECT_EQ(saved.find("56.78"), std::string::npos) << saved;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
+              QStringList{QStringLiteral("record.dat")})
+        << "the lock is gone with the first";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoRecordsTest,
+    testing::Values(SecondOutputCase{"SameName", [](auto&, const QString& out) { return out; }},
+                    SecondOutputCase{"SymbolicLink",
+                                     [](const QTemporaryDir&, const QString& out) {
+                                         const QString link = out + QStringLiteral(".link");
+                                         QFile::link(out, link);
+                                         return link;
+                                     }}),
+    testing_support::CaseName());
+
+// A reader of the standard error that went away (2>&1 | head -c 1) ends neither the progress
+// lines' writer nor the record: it goes on past the first progress line, ten seconds in.
+TEST_F(HeadlessProgramTest, AClosedStandardErrorDoesNotEndTheRecord) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    program.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+    StartRecording();
+    ::close(writeEnd);
+    EXPECT_TRUE(WaitUntil(program, [&] {
+        const std::vector<std::int32_t> ticks = JournalTicks(state);
+        return !ticks.empty() && ticks.back() > 12'000;
+    }));
+    Interrupt(program);
+    program.waitForFinished(kDeadlineMs);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "no SIGPIPE";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(FileBytes(out).ends_with(", 012.34\r\n$\r\n")) << FileBytes(out);
+}
+
+constexpr uid_t kNobody = 65534;
+
+// A case's folder, a copy of the program and the meter's line, all open to the unprivileged
+// user "nobody", as whom the program runs when the suite runs as root: root may write anything.
+class AsUser {
+public:
+    AsUser() {
+        ::chmod(root.path().toStdString().c_str(), 0755);
+        QDir(root.path()).mkdir(QStringLiteral("d"));
+        QDir(root.path()).mkdir(QStringLiteral("state"));
+        QFile::copy(QStringLiteral(RECORDER_PROGRAM_PATH), program);
+        Own(Folder(), 0755);
+        Own(root.filePath(QStringLiteral("state")), 0755);
+    }
+
+    // Owned by the user the program runs as, so that only the mode decides what it may do.
+    static void Own(const QString& path, mode_t mode) {
+        if (::geteuid() == 0) (void)!::lchown(path.toStdString().c_str(), kNobody, kNobody);
+        ::chmod(path.toStdString().c_str(), mode);
+    }
+
+    QString Folder() const { return root.filePath(QStringLiteral("d")); }
+    QString operator/(const char* name) const { return Folder() + QLatin1Char('/') + name; }
+
+    QStringList Command() const {
+        QStringList command;
+        if (::geteuid() == 0)
+            command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+                    << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups")
+                    << QStringLiteral("--");
+        return command << program;
+    }
+
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("recorder"));
+};
+
+// What the case leaves in the folder, as the program's user, and the name it records into.
+struct OutputCase {
+    const char* name;
+    std::function<QString(const AsUser&)> prepare;
+    bool refused;
+};
+
+class OutputAsUserTest : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputAsUserTest, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsRecorded) {
+    const AsUser user;
+    const testing_support::MeterSimProcess meter({"--wave", "constant:12.34"});
+    ASSERT_FALSE(meter.PortName().empty());
+    AsUser::Own(QStringLiteral("/dev/") + QString::fromStdString(meter.PortName()), 0600);
+    const QString out = GetParam().prepare(user);
+    const std::string before = FileBytes(out);
+    const QTemporaryDir state(user.root.filePath(QStringLiteral("state/XXXXXX")));
+    AsUser::Own(state.path(), 0755);
+    QProcess program;
+    Start(program,
+          {QStringLiteral("--headless"), QStringLiteral("--port"),
+           QString::fromStdString(meter.PortName()), QStringLiteral("--out"), out,
+           QStringLiteral("--byte-size"), QStringLiteral("8")},
+          state, {}, user.Command());
+    if (GetParam().refused) {
+        const Outcome run = Ended(program);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, QStringLiteral("ﾌｧｲﾙ %1 を作成できません.\n").arg(out));
+        EXPECT_TRUE(Journals(state).isEmpty()) << "no record was started";
+        EXPECT_EQ(FileBytes(out), before);
+    } else {
+        ASSERT_TRUE(WaitUntil(program, [&] { return Sampled(state); }));
+        Interrupt(program);
+        const Outcome run = Ended(program);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(FileBytes(out).ends_with("$\r\n")) << FileBytes(out);
+    }
+    ::chmod(user.Folder().toStdString().c_str(), 0755);
+    EXPECT_FALSE(QDir(user.Folder())
+                     .entryList(QDir::Files | QDir::Hidden)
+                     .join(' ')
+                     .contains(QStringLiteral(".lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputAsUserTest,
+    testing::Values(OutputCase{"NoSuchFolder",
+                               [](const AsUser& user) { return user / "none/rec.dat"; }, true},
+                    OutputCase{"ReadOnlyFolder",
+                               [](const AsUser& user) {
+                                   AsUser::Own(user.Folder(), 0555);
+                                   return user / "rec.dat";
+                               },
+                               true},
+                    OutputCase{"ReadOnlyFile",
+                               [](const AsUser& user) {
+                                   std::ofstream((user / "rec.dat").toStdString()) << "earlier\r\n";
+                                   AsUser::Own(user / "rec.dat", 0444);
+                                   return user / "rec.dat";
+                               },
+                               true},
+                    OutputCase{"AFolder",
+                               [](const AsUser& user) {
+                                   QDir(user.Folder()).mkdir(QStringLiteral("rec.dat"));
+                                   AsUser::Own(user / "rec.dat", 0755);
+                                   return user / "rec.dat";
+                               },
+                               true},
+                    // Saved in place: the file itself holds the lock.
+                    OutputCase{"WritableFileInAReadOnlyFolder",
+                               [](const AsUser& user) {
+                                   std::ofstream((user / "rec.dat").toStdString()) << "earlier\r\n";
+                                   AsUser::Own(user / "rec.dat", 0644);
+                                   AsUser::Own(user.Folder(), 0555);
+                                   return user / "rec.dat";
+                               },
+                               false}),
+    testing_support::CaseName());
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The time of day as the window shows it and the record headers copy it, per locale.
+// The time of day as the window shows it and the record headers copy it, per locale, and the
+// CSV export reading it back.
 
 #include "app/time_of_day.h"
 #include "support/case_name.h"
@@ -6,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QTime>
+#include <string>
+
+#include "core/csv_export.h"
+#include "core/record_format.h"
 
 namespace {
 
@@ -45,7 +50,17 @@ INSTANTIATE_TEST_SUITE_P(Locales, TimeOfDayTest,
                                            // AM/PM marks that are words of another script
                                            LocaleCase{"zh_HK", "3:04:05", "15:10:24"},
                                            LocaleCase{"ta_IN", "3:04:05", "15:10:24"},
-                                           LocaleCase{"ar_DZ", "3:04:05", "15:10:24"}),
+                                           LocaleCase{"ar_DZ", "3:04:05", "15:10:24"},
+                                           // "H.mm.ss"
+                                           LocaleCase{"fi_FI", "3.04.05", "15.10.24"},
+                                           LocaleCase{"da_DK", "03.04.05", "15.10.24"},
+                                           LocaleCase{"id_ID", "03.04.05", "15.10.24"},
+                                           // the mark before the clock
+                                           LocaleCase{"ks_Deva_IN", "AM 3:04:05", "PM 3:10:24"},
+                                           // ASCII marks of the locale's own language
+                                           LocaleCase{"so_SO", "3:04:05", "15:10:24"},
+                                           LocaleCase{"ak_GH", "3:04:05", "15:10:24"},
+                                           LocaleCase{"ms_MY", "3:04:05", "15:10:24"}),
                          testing_support::CaseName());
 
 // Every locale Qt knows: ASCII only, no zone and no brackets.
@@ -61,6 +76,38 @@ TEST(TimeOfDayAllLocales, NeverCarriesAZoneOrItsBrackets) {
         EXPECT_TRUE(text.contains(QStringLiteral("10")));
         for (const QChar c : text)
             EXPECT_LT(c.unicode(), 0x80);
+    }
+}
+
+// The start and time_of_day cells of the one sample, 250 ms into the record, of a header
+// with that time of day.
+std::pair<std::string, std::string> CsvTimes(const std::string& headerTime) {
+    const std::string log =
+        core::RecordHeader({"", "3600", headerTime, "10"}, true) + "\r\n250, 001.00\r\n";
+    const std::string csv = core::RecordLogCsv(log, '.');
+    const std::size_t row = csv.find("\r\n") + 2;
+    const std::size_t start = csv.find(',', row) + 1;
+    const std::size_t elapsed = csv.find(',', start) + 1;
+    const std::size_t timeOfDay = csv.find(',', elapsed) + 1;
+    return {csv.substr(start, elapsed - 1 - start),
+            csv.substr(timeOfDay, csv.find(',', timeOfDay) - timeOfDay)};
+}
+
+// Every locale Qt knows: the CSV export reads the time of day of every header written there.
+TEST(TimeOfDayAllLocales, TheCsvReadsEveryHeadersTimeOfDay) {
+    const auto locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale& locale : locales) {
+        const app::TimeOfDay timeOfDay(locale);
+        for (const QTime& time : {QTime(3, 4, 5), QTime(15, 10, 24), QTime(0, 0, 0),
+                                  QTime(12, 30, 0), QTime(23, 59, 59)}) {
+            const std::string text = timeOfDay.Text(time).toStdString();
+            SCOPED_TRACE(locale.name().toStdString() + " " + text);
+            const auto [start, csvTime] = CsvTimes(text);
+            EXPECT_EQ(start, text);
+            EXPECT_EQ(csvTime,
+                      time.addMSecs(250).toString(QStringLiteral("HH:mm:ss.zzz")).toStdString());
+        }
     }
 }
 

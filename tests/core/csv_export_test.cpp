@@ -45,6 +45,7 @@ RecordLog CraftedLog() {
              std::string("4000,\"12\",3"),
              std::string("4500, 1.2\xB5V"),  // a byte of the meter's own code page
              std::string("5,OL"),            // too short for the replay, a sample all the same
+             std::string("4600,=1+2+3D"),    // the reading of the reply "AB=1+2+3DEFG"
              std::string(kStopMark),
              std::string("6000, 001.00"),
              std::string("12a,3"),
@@ -72,6 +73,7 @@ const std::vector<Row> kCraftedRows = {
     {"1", "23:59:58", "4.000", "1+00:00:02.000", "\"12\",3", ""},
     {"1", "23:59:58", "4.500", "1+00:00:02.500", " 1.2\uFFFDV", ""},
     {"1", "23:59:58", "0.005", "23:59:58.005", "OL", ""},
+    {"1", "23:59:58", "4.600", "1+00:00:02.600", "'=1+2+3D", ""},
     {"", "", "6.000", "", " 001.00", ""},
     {"2", "", "0.000", "", " 012.34", ""},
     {"", "", "0.200", "", " 012.34", ""},
@@ -252,7 +254,18 @@ TEST(ReadTimeOfDay, TakesTheClocksOfTheHeader) {
         {"3:04:05 下午", std::nullopt},
         {"3:4:05", std::nullopt},
         {"123:04:05", std::nullopt},
-        {"3.04.05", std::nullopt},
+        {"3.04.05", 3 * kHour + 4 * 60'000 + 5'000},
+        {"15.10.24", 15 * kHour + 10 * 60'000 + 24'000},
+        {"03.04.05 PM", 15 * kHour + 4 * 60'000 + 5'000},
+        {"AM 3:04:05", 3 * kHour + 4 * 60'000 + 5'000},
+        {"PM 3:10:24", 15 * kHour + 10 * 60'000 + 24'000},
+        {"3:04.05", std::nullopt},
+        {"3.04:05", std::nullopt},
+        {"AM  3:04:05", std::nullopt},
+        {"AM 3:04:05 PM", std::nullopt},
+        {"AN 3:04:05", std::nullopt},
+        {"3:04:05 GD", std::nullopt},
+        {"PM3:04:05", std::nullopt},
         {" 3:04:05", std::nullopt},
         {"3:04:05 ", std::nullopt},
         {"", std::nullopt},
@@ -310,6 +323,41 @@ TEST(AppendCsvField, QuotesWhereNeededAndKeepsToUtf8) {
         {"\xE3\x81", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // cut short
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
         {"\xFF,\"", "\"\xEF\xBF\xBD,\"\"\""},
+    };
+    for (const auto& [bytes, cell] : cases) {
+        std::string out;
+        AppendCsvField(out, bytes);
+        EXPECT_EQ(out, cell) << testing::PrintToString(std::string(bytes));
+    }
+}
+
+TEST(AppendCsvField, NoCellIsTakenForAFormula) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"=1+2+3D", "'=1+2+3D"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"+A1", "'+A1"},
+        {"-O.L", "'-O.L"},
+        {"-", "'-"},
+        {"+", "'+"},
+        {"-1+2", "'-1+2"},
+        {"-.", "'-."},
+        {"-1E", "'-1E"},
+        {"\tcmd", "'\tcmd"},
+        {"\r1", "\"'\r1\""},
+        {"=1,2", "\"'=1,2\""},
+        {"=\xB5", "'=\xEF\xBF\xBD"},
+        // Plain numbers and cells that start otherwise stay as they are.
+        {"-01.000", "-01.000"},
+        {"+1.2345", "+1.2345"},
+        {"-0.5000", "-0.5000"},
+        {"-.5", "-.5"},
+        {"-5.", "-5."},
+        {"-0,500", "\"-0,500\""},
+        {"-1.5E-3", "-1.5E-3"},
+        {"+2e+10", "+2e+10"},
+        {" =1+2", " =1+2"},
+        {"1=2", "1=2"},
+        {"O.L", "O.L"},
     };
     for (const auto& [bytes, cell] : cases) {
         std::string out;
