@@ -327,25 +327,24 @@ TEST_P(CsvOfItselfTest, IsRefusedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CsvOfItselfTest,
-    testing::Values(SameFileCase{"SameName", [](auto&, const QString& in) { return in; }},
-                    SameFileCase{"OtherSpelling",
-                                 [](const QTemporaryDir& folder, auto&) {
-                                     return folder.path() + QStringLiteral("/./rec.dat");
-                                 }},
-                    SameFileCase{"SymbolicLink",
-                                 [](const QTemporaryDir& folder, const QString& in) {
-                                     const QString link =
-                                         folder.filePath(QStringLiteral("rec.csv"));
-                                     QFile::link(in, link);
-                                     return link;
-                                 }},
-                    SameFileCase{"HardLink",
-                                 [](const QTemporaryDir& folder, const QString& in) {
-                                     const QString link =
-                                         folder.filePath(QStringLiteral("rec.csv"));
-                                     ::link(in.toStdString().c_str(), link.toStdString().c_str());
-                                     return link;
-                                 }}),
+    testing::Values(
+        SameFileCase{"SameName", [](auto&, const QString& in) { return in; }},
+        SameFileCase{"OtherSpelling",
+                     [](const QTemporaryDir& folder, auto&) {
+                         return folder.path() + QStringLiteral("/./rec.dat");
+                     }},
+        SameFileCase{"SymbolicLink",
+                     [](const QTemporaryDir& folder, const QString& in) {
+                         const QString link = folder.filePath(QStringLiteral("rec.csv"));
+                         QFile::link(in, link);
+                         return link;
+                     }},
+        SameFileCase{"HardLink",
+                     [](const QTemporaryDir& folder, const QString& in) {
+                         const QString link = folder.filePath(QStringLiteral("rec.csv"));
+                         EXPECT_EQ(::link(in.toStdString().c_str(), link.toStdString().c_str()), 0);
+                         return link;
+                     }}),
     testing_support::CaseName());
 
 // A second record into the file a first one records into, by its name or another.
