@@ -271,6 +271,32 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
               1);
 }
 
+// Looked at as shown, with its options opened: no control chooses pages.
+TEST_F(RecorderTest, ThePrintDialogOffersNoPageRangeForAJobTitledRecord) {
+    QStringList offered;
+    QString title;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        dialog.show();
+        for (auto* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().endsWith(QStringLiteral(">>"))) button->click();
+        }
+        for (auto* control : dialog.findChildren<QWidget*>()) {
+            if (control->isVisible()) offered << control->objectName();
+        }
+        title = static_cast<QPrintDialog&>(dialog).printer()->docName();
+        dialog.hide();
+        return false;
+    };
+    form1->show();
+    form1->PrintWindowClick();
+    ASSERT_TRUE(offered.contains(QStringLiteral("copies")));
+    for (const char* range :
+         {"gbPrintRange", "printAll", "printRange", "from", "to", "pagesRadioButton",
+          "pagesLineEdit", "printSelection", "printCurrentPage", "filename"})
+        EXPECT_FALSE(offered.contains(QString::fromLatin1(range))) << range;
+    EXPECT_EQ(title, QStringLiteral("record"));
+}
+
 TEST(PrintedSize, ScalesByThePrintersResolutionOverTheScreens) {
     EXPECT_EQ(app::PrintedSize({632, 453}, 96, 96, 600, 600), QSize(3950, 2831));
     EXPECT_EQ(app::PrintedSize({632, 453}, 96, 96, 300, 600), QSize(1975, 2831));
