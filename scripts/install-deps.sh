@@ -15,12 +15,12 @@ run_packages=(
 )
 
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
-# caption-width table over the candidate fonts, the desktop entry's validators, and Python's
-# csv module reading an exported CSV back.
+# caption-width table over the candidate fonts, the desktop entry's validators, Python's
+# csv module reading an exported CSV back, and a window manager for the window tests.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
-  x11-apps imagemagick
+  x11-apps x11-utils imagemagick openbox
   fonts-vlgothic fonts-umeplus fonts-takao-gothic
   dos2unix gnuplot-nox
   desktop-file-utils appstream

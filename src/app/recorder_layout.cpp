@@ -198,10 +198,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::SetRsClick() {
-    TForm2& form2 = settingsWindow_();
-    form2.show();
-    form2.raise();
-    form2.activateWindow();
+    settingsWindow_().ShowInFront();
     QCoreApplication::processEvents();
 }
 
