@@ -23,6 +23,13 @@ QList<QMessageBox*> OpenBoxes() {
     return boxes;
 }
 
+// Waits, with the event loop running, for the condition to hold. QTRY_* would tell Qt Test,
+// not this test, when it never does.
+template <typename Condition>
+bool Eventually(Condition condition) {
+    return QTest::qWaitFor(condition, 10'000);
+}
+
 class ErrorBoxTest : public RecorderTest {
 protected:
     ErrorBoxTest() {
@@ -63,7 +70,8 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
         box->button(QMessageBox::Ok)->click();
     });
     app::ErrorReport::Instance().Show(QStringLiteral("failed"));
-    QTRY_COMPARE(seen.title, QStringLiteral("record"));
+    ASSERT_TRUE(Eventually([&] { return !seen.title.isEmpty(); }));
+    EXPECT_EQ(seen.title, QStringLiteral("record"));
     EXPECT_EQ(seen.text, QStringLiteral("failed."));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
@@ -71,7 +79,7 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
     EXPECT_EQ(seen.modality, Qt::NonModal);
     EXPECT_EQ(seen.blocking, nullptr);
     EXPECT_EQ(seen.typed, QStringLiteral("20"));
-    QTRY_VERIFY(!app::ErrorReport::Instance().IsOpen());
+    EXPECT_TRUE(Eventually([] { return !app::ErrorReport::Instance().IsOpen(); }));
 }
 
 // Messages that arrive while the report is open (or about to open), after the first one.
@@ -104,15 +112,15 @@ TEST_P(JoinedMessages, AppearInTheOneOpenBox) {
     app::ErrorReport& report = app::ErrorReport::Instance();
     report.Show(QStringLiteral("first"));
     if (GetParam().beforeItOpens) ShowLater();
-    QTRY_COMPARE(OpenBoxes().size(), 1);
+    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
     if (!GetParam().beforeItOpens) ShowLater();
     EXPECT_EQ(OpenBoxes().size(), 1);
     EXPECT_EQ(OpenBoxes().first()->text(), GetParam().shown.join(QLatin1Char('\n')));
 
     OpenBoxes().first()->button(QMessageBox::Ok)->click();
-    QTRY_VERIFY(!report.IsOpen());
+    ASSERT_TRUE(Eventually([&] { return !report.IsOpen(); }));
     report.Show(QStringLiteral("third"));
-    QTRY_COMPARE(OpenBoxes().size(), 1);
+    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
     EXPECT_EQ(OpenBoxes().first()->text(), QStringLiteral("third."));
 }
 
@@ -126,7 +134,7 @@ TEST_P(JoinedMessages, ReachTheStandInInTurn) {
     });
     report.Show(QStringLiteral("first"));
     if (GetParam().beforeItOpens) ShowLater();
-    QTRY_VERIFY(!report.IsOpen());
+    ASSERT_TRUE(Eventually([&] { return !report.IsOpen(); }));
     EXPECT_EQ(given, GetParam().shown);
 }
 
@@ -143,7 +151,7 @@ TEST_F(ErrorBoxTest, ATickFailingDifferentlyIsSeenInTheOpenBox) {
         form1->Range->setText(QString::fromLatin1(range));
         clock.Advance(500);
         app::RunGuarded([&] { form1->Timer1Timer(); });
-        QTRY_COMPARE(OpenBoxes().size(), 1);
+        ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
     }
     EXPECT_EQ(OpenBoxes().first()->text(),
               QStringLiteral("'abc' は有効な浮動小数点数ではありません.\n"
@@ -158,7 +166,7 @@ namespace {
 // test list): the first two leave it open, the third starts with it empty all the same.
 TEST(FreshReport, ATestMayEndWithTheBoxOpen) {
     app::ErrorReport::Instance().Show(QStringLiteral("left open"));
-    QTRY_COMPARE(OpenBoxes().size(), 1);
+    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
 }
 
 TEST(FreshReport, ATestMayEndWithAMessageWaiting) {
@@ -173,7 +181,7 @@ TEST(FreshReport, TheNextOneStartsWithNone) {
     QStringList given;
     report.SetPresenter([&](const QString& text) { given << text; });
     report.Show(QStringLiteral("mine"));
-    QTRY_VERIFY(!report.IsOpen());
+    ASSERT_TRUE(Eventually([&] { return !report.IsOpen(); }));
     EXPECT_EQ(given, QStringList{QStringLiteral("mine.")});
 }
 
