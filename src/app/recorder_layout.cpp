@@ -80,11 +80,13 @@ TForm1::~TForm1() = default;
 void TForm1::BuildLayout() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Volmarin  (Korvane Lab.)"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // A fixed border: the size is the layout's, and a window of fixed size has nothing to
+    // maximise to.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(app::WindowFont());
-    resize(632, 453);
-    setMinimumSize(632, 453);
+    setFixedSize(632, 453);
 
     Indicater = Place(new QRadioButton(this), "Indicater", {8, 8, 17, 17});
     Indicater->setAutoExclusive(false);

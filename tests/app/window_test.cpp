@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
 #include <iterator>
 
@@ -25,6 +26,7 @@
 #include "core/error.h"
 #include "core/record_format.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 #include "support/expect_error.h"
 
 namespace {
@@ -97,8 +99,6 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
     EXPECT_EQ(form1->size(), QSize(632, 453));
     EXPECT_EQ(form1->font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(form1->font().pixelSize(), 12);
-    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(form2->isVisible());
     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : form1->focusWidget(),
               form1->BitBtn1);
@@ -109,6 +109,53 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
     EXPECT_EQ(form1->DataStock.Count(), 0);
     EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 0));
 }
+
+// A fixed border: the window system is told the one size the window has, and there is no
+// maximise box, which would have nothing to do.
+TEST_F(RecorderTest, TheMainWindowHasAFixedSize) {
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form1->windowHandle()->minimumSize(), QSize(632, 453));
+    EXPECT_EQ(form1->windowHandle()->maximumSize(), QSize(632, 453));
+    form1->resize(778, 611);
+    EXPECT_EQ(form1->size(), QSize(632, 453));
+}
+
+// Under a window manager (see the test list) a drag or a maximise is a request to it, which it
+// refuses. A drag after the request comes back with the manager's answer, the laid-out size,
+// once it has dealt with both.
+struct ResizeCase {
+    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*resize)(TForm1& form1);
+};
+
+const ResizeCase kResizeCases[] = {
+    {"DraggedLarger", [](TForm1& form1) { form1.windowHandle()->resize(778, 611); }},
+    {"DraggedSmaller", [](TForm1& form1) { form1.windowHandle()->resize(500, 400); }},
+    {"Maximised", [](TForm1& form1) { form1.windowHandle()->showMaximized(); }},
+};
+
+class MainWindowSize : public RecorderTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(MainWindowSize, StaysAsLaidOutUnderAWindowManager) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "no window manager on the offscreen platform";
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    GetParam().resize(*form1);
+    form1->windowHandle()->resize(700, 500);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form1->windowHandle()->size() == QSize(632, 453); }, 10'000))
+        << form1->windowHandle()->width() << "x" << form1->windowHandle()->height();
+    EXPECT_EQ(form1->size(), QSize(632, 453));
+    EXPECT_FALSE(form1->isMaximized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MainWindowSize, ::testing::ValuesIn(kResizeCases),
+                         testing_support::CaseName());
 
 QString GroupName(QWidget* w) {
     if (qobject_cast<QRadioButton*>(w) && qobject_cast<QGroupBox*>(w->parentWidget()))
