@@ -8,7 +8,7 @@ set -euo pipefail
 # Building and running the program (xvfb-run gives it a display on a machine without one).
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   qt6-translations-l10n fonts-horai-umefont
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth

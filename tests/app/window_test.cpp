@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "app/chart_display.h"
@@ -156,6 +157,25 @@ TEST_P(MainWindowSize, StaysAsLaidOutUnderAWindowManager) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainWindowSize, ::testing::ValuesIn(kResizeCases),
                          testing_support::CaseName());
+
+// Both windows, and the boxes and dialogs over them, show the program's icon: the chart paper
+// on the grey case, drawn at each size a title bar or a switcher asks for.
+TEST_F(RecorderTest, EveryWindowCarriesTheProgramsIcon) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("record"), QStringLiteral("x"),
+                    QMessageBox::Ok, form1.get());
+    for (const QWidget* window :
+         std::initializer_list<const QWidget*>{form1.get(), form2.get(), &box}) {
+        const QIcon icon = window->windowIcon();
+        ASSERT_FALSE(icon.isNull()) << window->metaObject()->className();
+        for (const int side : {16, 32, 48, 128})
+            EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
+        const QImage image = icon.pixmap(128).toImage();
+        EXPECT_EQ(image.pixelColor(10, 60), QColor(0x7b, 0x85, 0x91));  // the case
+        EXPECT_EQ(image.pixelColor(24, 30), QColor(Qt::white));         // the paper
+        EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);                   // round corners
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("lab.korvane.Recorder"));
+}
 
 QString GroupName(QWidget* w) {
     if (qobject_cast<QRadioButton*>(w) && qobject_cast<QGroupBox*>(w->parentWidget()))
