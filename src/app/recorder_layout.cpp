@@ -21,6 +21,7 @@
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
+#include "app/unsaved_question.h"
 #include "app/window_font.h"
 
 namespace {
@@ -57,12 +58,7 @@ TForm1::TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow,
       clock_(clock),
       beeper_(beeper) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
-    AskDiscardUnsaved = [this] {
-        return QMessageBox::warning(this, QStringLiteral("record"),
-                                    QStringLiteral("保存していない記録があります。\n保存しますか?"),
-                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                    QMessageBox::Save);
-    };
+    AskDiscardUnsaved = [this] { return app::AskSaveUnsaved(*this); };
     BuildLayout();
     BindHandlers();
     SetTabOrder();

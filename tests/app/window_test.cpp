@@ -4,6 +4,7 @@
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -282,6 +284,59 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().toStdString(), form1->DataStock.Text());
 }
+
+// The question about unsaved entries stands over the main window, moved away from the screen's
+// centre, whichever way the closing began. The title bar's close button reaches the window as
+// the window system's close event.
+struct CloseCase {
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*close)(TForm1& window);
+};
+
+const CloseCase kCloseCases[] = {
+    {"TheCloseButton", [](TForm1& window) { QTest::mouseClick(window.BitBtn1, Qt::LeftButton); }},
+    {"TheTitleBar", [](TForm1& window) { window.windowHandle()->close(); }},
+};
+
+class ClosingQuestion : public RecorderTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingQuestion, StandsOverTheMainWindow) {
+    TForm1 window(*form2, clock, beeper);  // with the question as the program asks it
+    window.Timer1->stop();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint corner = window.screen()->availableGeometry().topLeft() + QPoint(40, 40);
+    window.move(corner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == corner; }, 10'000));
+    window.DataStock.Add("1000, 012.34");
+
+    QRect asked;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->windowHandle() && box->windowHandle()->isExposed()) {
+            asked = box->geometry();
+            box->button(QMessageBox::Cancel)->click();
+        } else if (box && waited.elapsed() > 10'000) {
+            box->reject();
+        }
+    });
+    look.start();
+    GetParam().close(window);
+    look.stop();
+
+    ASSERT_TRUE(asked.isValid()) << "no question";
+    EXPECT_NEAR(asked.center().x(), window.geometry().center().x(), 2);
+    EXPECT_NEAR(asked.center().y(), window.geometry().center().y(), 2);
+    EXPECT_TRUE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(From, ClosingQuestion, ::testing::ValuesIn(kCloseCases),
+                         testing_support::CaseName());
 
 TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
     form1->show();
