@@ -9,7 +9,7 @@ set -euo pipefail
 # packaging it: `cpack -G DEB` finds the program's libraries through `file`.
 run_packages=(
   build-essential cmake ninja-build pkg-config file
-  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   qt6-translations-l10n fonts-horai-umefont
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth
@@ -17,11 +17,12 @@ run_packages=(
 
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
 # caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
-# module reading an exported CSV back, and Debian's package checker.
+# module reading an exported CSV back, Debian's package checker, and a window manager for the
+# window tests.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
-  x11-apps imagemagick
+  x11-apps x11-utils imagemagick openbox
   fonts-vlgothic fonts-umeplus fonts-takao-gothic
   dos2unix gnuplot-nox
   desktop-file-utils appstream

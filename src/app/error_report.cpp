@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace app {
 
@@ -13,6 +14,10 @@ namespace {
 QMessageBox* MakeBox(const QString& text, QWidget* owner) {
     return new QMessageBox(QMessageBox::Critical, QStringLiteral("record"), text, QMessageBox::Ok,
                            owner);
+}
+
+QString BoxText(const QStringList& messages) {
+    return messages.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -29,32 +34,60 @@ ErrorReport& ErrorReport::Instance() {
 }
 
 void ErrorReport::Show(const QString& message) {
-    if (IsOpen()) return;
-    pending_ = true;
     const QString text = ReportText(message);
+    if (messages_.contains(text)) return;
+    messages_.append(text);
+    if (box_) {
+        box_->setText(BoxText(messages_));
+        return;
+    }
+    if (opening_) return;
+    opening_ = true;
     // Queued, so the failing handler (a timer tick, say) has returned before the report
     // appears.
-    QTimer::singleShot(0, this, [this, text] {
-        pending_ = false;
-        Open(text);
-    });
+    QTimer::singleShot(0, this, [this] { Open(); });
 }
 
 // The box is the owner's child, so it stays above it, and modeless, so the owner still
-// takes input; it is open until it is gone.
-void ErrorReport::Open(const QString& text) {
+// takes input; it is open until it is answered or gone with its owner.
+void ErrorReport::Open() {
     if (presenter_) {
-        open_ = true;
-        presenter_(text);
-        open_ = false;
+        Present();
         return;
     }
-    auto* box = MakeBox(text, Owner());
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    opening_ = false;
+    if (messages_.isEmpty()) return;
+    auto* box = MakeBox(BoxText(messages_), Owner());
     box->setWindowModality(Qt::NonModal);
-    connect(box, &QObject::destroyed, this, [this] { open_ = false; });
-    open_ = true;
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        Closed(box);
+        box->deleteLater();
+    });
+    connect(box, &QObject::destroyed, this, [this, box] { Closed(box); });
+    box_ = box;
     box->show();
+}
+
+// Messages arriving while the presenter runs wait for it, and are given to it in turn.
+void ErrorReport::Present() {
+    const Presenter presenter = presenter_;
+    for (qsizetype given = 0; given < messages_.size(); ++given)
+        presenter(QString(messages_[given]));
+    messages_.clear();
+    opening_ = false;
+}
+
+void ErrorReport::Closed(const QMessageBox* box) {
+    if (box != box_) return;
+    box_ = nullptr;
+    messages_.clear();
+}
+
+void ErrorReport::Clear() {
+    messages_.clear();
+    presenter_ = nullptr;
+    owner_ = nullptr;
+    if (QMessageBox* box = std::exchange(box_, nullptr)) delete box;
 }
 
 void ErrorReport::ShowNow(const QString& message) {

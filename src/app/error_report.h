@@ -2,14 +2,18 @@
 // The one place where errors raised inside handlers reach the user. A handler runs through
 // RunGuarded; an error it raises ends it and is shown in a critical message box captioned
 // "record" once the handler has returned. The box stays above the main window without
-// blocking it, so ticks keep running and a bad field can be fixed while it is shown. While a
-// box is open, further errors do not pile up more boxes.
+// blocking it, so ticks keep running and a bad field can be fixed while it is shown. There is
+// one box at a time: a message that arrives while it is open joins it, below the earlier ones,
+// unless the box already shows that message. After OK the next message opens a new box.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+
+class QMessageBox;
 
 namespace app {
 
@@ -28,21 +32,31 @@ public:
     // At once and waiting for OK, for an error that ends the program when no event loop runs
     // any more.
     void ShowNow(const QString& message);
-    bool IsOpen() const { return open_ || pending_; }
+    // A box is open, or messages wait for it.
+    bool IsOpen() const { return !messages_.isEmpty(); }
+    // Closes the box and forgets every message shown or waiting, and the presenter and owner:
+    // the report as the program starts with it.
+    void Clear();
 
-    // Tests replace the message box with a recorder of messages.
+    // Tests and the headless mode replace the message box: the presenter is given each message
+    // the box would add, in turn, and the box counts as open until it has returned.
     using Presenter = std::function<void(const QString& text)>;
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
 private:
     ErrorReport() = default;
-    void Open(const QString& text);
+    void Open();
+    void Present();
+    void Closed(const QMessageBox* box);
     QWidget* Owner() const;
 
     Presenter presenter_;
     QPointer<QWidget> owner_;
-    bool pending_ = false;
-    bool open_ = false;
+    QMessageBox* box_ = nullptr;
+    // Every distinct text of the box open or about to open, oldest first.
+    QStringList messages_;
+    // An open is queued, or the presenter is being given the messages.
+    bool opening_ = false;
 };
 
 // Runs a handler; an exception leaving it goes to the error report.

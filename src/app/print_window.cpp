@@ -1,5 +1,6 @@
 #include "app/print_window.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
@@ -28,6 +29,27 @@ void PrintImage(QPrinter& printer, const QImage& image, int screenDpiX, int scre
                                    printer.logicalDpiY());
     painter.drawImage(QRect(QPoint(0, 0), size), image);
     if (!painter.end()) throw core::Error("印刷できませんでした");
+}
+
+WindowPrintDialog::WindowPrintDialog(QPrinter* printer, QWidget* parent)
+    : QPrintDialog(printer, parent) {
+    setObjectName(QStringLiteral("PrintDialog1"));
+    printer->setDocName(QStringLiteral("record"));
+    printer->setPrintRange(QPrinter::AllPages);
+    setOption(PrintToFile, false);
+    setOption(PrintSelection, false);
+    setOption(PrintCurrentPage, false);
+    setOption(PrintPageRange, false);
+    setOption(PrintCollateCopies, true);
+    setOption(PrintShowPageSize, true);
+}
+
+// Showing the dialog lays out its range group again; the whole page stays chosen.
+void WindowPrintDialog::setVisible(bool visible) {
+    QPrintDialog::setVisible(visible);
+    if (!visible) return;
+    if (auto* all = findChild<QAbstractButton*>(QStringLiteral("printAll"))) all->setChecked(true);
+    if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
 }
 
 }  // namespace app

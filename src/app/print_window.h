@@ -1,7 +1,9 @@
 #pragma once
-// Printing an image of a window at its on-screen size on one page.
+// Printing an image of a window at its on-screen size on one page, and the dialog that asks
+// where.
 
 #include <QImage>
+#include <QPrintDialog>
 #include <QSize>
 
 class QPrinter;
@@ -16,5 +18,16 @@ QSize PrintedSize(QSize image, int screenDpiX, int screenDpiY, int printerDpiX, 
 // one-page job. Raises core::Error when the job cannot be started; a started job is ended
 // before any later error leaves.
 void PrintImage(QPrinter& printer, const QImage& image, int screenDpiX, int screenDpiY);
+
+// The choice of printer, its properties and the number of copies, for a job titled "record".
+// The print is one page: no page range, selection or current page is offered, and no printing
+// to a file. Qt's dialog offers the print server's page range whenever the application's is
+// off, so the range group is taken out each time the dialog is shown.
+class WindowPrintDialog : public QPrintDialog {
+    Q_OBJECT
+public:
+    WindowPrintDialog(QPrinter* printer, QWidget* parent);
+    void setVisible(bool visible) override;
+};
 
 }  // namespace app

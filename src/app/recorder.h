@@ -180,6 +180,8 @@ private:
     void ResetRecording();
     // The next segment starts at the chart's origin.
     void ReturnToOrigin();
+    // The next segment starts at this point, the first of a record: no line leads to it.
+    void BeginTrace(std::int32_t x, float value);
     void RemoveOwnPauseMark();
     void WriteDueRecordHeader();
     void FollowLoadedLog(bool sameEntries);
@@ -210,6 +212,8 @@ private:
     // The stop mark written by the pause in force, until a resume, a load of other entries or
     // an empty log.
     bool ownPauseMarkPending_ = false;
+    // A record was started and has drawn no point yet.
+    bool traceStartDue_ = false;
     // A load replaced the log under a record that is taken or paused; its next sample needs a
     // header.
     bool recordHeaderDue_ = false;

@@ -5,6 +5,7 @@
 
 #include "app/banded_frame_style.h"
 #include "app/error_report.h"
+#include "app/program_icon.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ std::vector<std::unique_ptr<QTranslator>> LoadQtTranslations(const QString& fold
 
 RecorderApplication::RecorderApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("record"));
+    setDesktopFileName(QString::fromLatin1(kDesktopName));
+    setWindowIcon(ProgramIcon());
     translations_ = LoadQtTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     for (const auto& translator : translations_)
         installTranslator(translator.get());

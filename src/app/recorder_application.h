@@ -1,6 +1,7 @@
 #pragma once
 // The application object: an error that escapes an event handler reaches the error report
-// instead of ending the program, and Qt's own dialogs and buttons speak the windows' Japanese.
+// instead of ending the program, Qt's own dialogs and buttons speak the windows' Japanese, and
+// every window carries the program's icon.
 
 #include <QApplication>
 #include <QTranslator>

@@ -157,6 +157,11 @@ void TForm1::ReturnToOrigin() {
     LastValue = 0.0f;
 }
 
+void TForm1::BeginTrace(std::int32_t x, float value) {
+    LastX = x;
+    LastValue = value;
+}
+
 void TForm1::ReplayLog() {
     Replay(DataStock);
 }

@@ -33,7 +33,8 @@ void TForm1::StartRecordClick() {
 }
 
 // A port left open (a time span chosen while recording, or opened in the settings dialog)
-// is closed first, so the new open is not refused by our own earlier connection.
+// is closed first, so the new open is not refused by our own earlier connection. The trace
+// starts at the record's first sample, wherever the last one ended.
 void TForm1::StartNewRecord(bool overwriteOn) {
     ClosePort();
     OpenPort();
@@ -45,6 +46,7 @@ void TForm1::StartNewRecord(bool overwriteOn) {
     recordStartTime_ = NowTime->text().toStdString();
     DataStock.Add(RecordHeader(overwriteOn));
     recordHeaderDue_ = false;
+    traceStartDue_ = true;
 }
 
 void TForm1::Resume() {

@@ -21,6 +21,7 @@
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
+#include "app/unsaved_question.h"
 #include "app/window_font.h"
 
 namespace {
@@ -57,12 +58,7 @@ TForm1::TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow,
       clock_(clock),
       beeper_(beeper) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
-    AskDiscardUnsaved = [this] {
-        return QMessageBox::warning(this, QStringLiteral("record"),
-                                    QStringLiteral("保存していない記録があります。\n保存しますか?"),
-                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                    QMessageBox::Save);
-    };
+    AskDiscardUnsaved = [this] { return app::AskSaveUnsaved(*this); };
     BuildLayout();
     BindHandlers();
     SetTabOrder();
@@ -80,11 +76,13 @@ TForm1::~TForm1() = default;
 void TForm1::BuildLayout() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Volmarin  (Korvane Lab.)"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // A fixed border: the size is the layout's, and a window of fixed size has nothing to
+    // maximise to.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(app::WindowFont());
-    resize(632, 453);
-    setMinimumSize(632, 453);
+    setFixedSize(632, 453);
 
     Indicater = Place(new QRadioButton(this), "Indicater", {8, 8, 17, 17});
     Indicater->setAutoExclusive(false);
@@ -198,10 +196,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::SetRsClick() {
-    TForm2& form2 = settingsWindow_();
-    form2.show();
-    form2.raise();
-    form2.activateWindow();
+    settingsWindow_().ShowInFront();
     QCoreApplication::processEvents();
 }
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QTime>
+#include <utility>
 
 #include "app/decimal_separator.h"
 #include "app/meter_line.h"
@@ -64,7 +65,9 @@ void TForm1::TakeSample() {
     PastTime = IntToStr(StrToInt(PastTicks) / 1000);
     PastTime2->setText(QString::fromStdString(FormatElapsed()));
     const float percent = QueryMeter();
-    PlotSegment(core::ChartTime(StrToInt(PastTicks)), percent);
+    const std::int32_t x = core::ChartTime(StrToInt(PastTicks));
+    if (std::exchange(traceStartDue_, false)) BeginTrace(x, percent);
+    PlotSegment(x, percent);
     WriteDueRecordHeader();
     LogSample(PastTicks, VoltageValue);
     Interval = IntervalInit;

@@ -47,7 +47,8 @@ TForm2::TForm2(QWidget* parent) : TForm2(std::make_unique<app::MeterLine>(), nul
 TForm2::TForm2(app::MeterLine& line, QWidget* parent) : TForm2(nullptr, &line, parent) {}
 
 TForm2::TForm2(std::unique_ptr<app::MeterLine> ownLine, app::MeterLine* line, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ownLine_(std::move(ownLine)),
       line_(line != nullptr ? *line : *ownLine_) {
     setWindowTitle(QStringLiteral("Set & Test RS232C (Korvane Lab.) "));
@@ -157,6 +158,14 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) app::CentreOnScreen(this);
     OfferPresentPorts();
     QDialog::showEvent(event);
+}
+
+// A window manager may give a dialog a minimise box all the same; showing restores it.
+void TForm2::ShowInFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm2::OpenClick() {

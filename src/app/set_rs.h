@@ -8,7 +8,8 @@
 // shown or hidden, and a dialog built later shows the last of each. Only a setting that is not
 // a number raises, out of OpenComm, and reaches the error report through the click handler.
 //
-// Closing the dialog only hides it; its texts last for the run.
+// It has a dialog's frame: a title with a close box, no minimise or maximise box, and a fixed
+// size. Closing the dialog only hides it; its texts last for the run.
 
 #include <QDialog>
 #include <memory>
@@ -73,6 +74,10 @@ public:
     void CloseComm();
     void SendCommand();
     void ReadReply();
+
+    // Shows the dialog in front and active, whether it was hidden, minimised or behind
+    // another window.
+    void ShowInFront();
 
     // The bytes Recieve_Mess shows, up to the first NUL, exactly as they came.
     std::string ReceivedText() const;

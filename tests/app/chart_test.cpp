@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,72 @@ const SegmentCase kSegmentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Segment, ::testing::ValuesIn(kSegmentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A record drawn at 50 % up to column 30, then the steps, taken while it records with the
+// overwrite box on, that start a new record.
+struct NewRecordCase {
+    friend void PrintTo(const NewRecordCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*startNewRecord)(TForm1& form1);
+};
+
+class NewRecordTrace : public RecorderTest, public ::testing::WithParamInterface<NewRecordCase> {
+protected:
+    // The meter's reply is waiting when the tick after ms samples it.
+    void Sample(std::uint32_t ms, const char* reply) {
+        meter.Send(reply);
+        ASSERT_TRUE(side.WaitForArrival(std::string_view(reply).size()));
+        TickAfter(ms);
+    }
+
+    // Opened before the port, to see the replies arrive.
+    const testing_support::LineEnd side = testing_support::WatchPort(meter.Name());
+};
+
+// Nothing runs from the last point of the record before to the first point of the new record; its
+// second sample draws on from that point. At 20 % a reading is on row 288, at 50 % on row 180.
+TEST_P(NewRecordTrace, StartsAtItsOwnFirstPoint) {
+    ConnectMeter();
+    form1->StartRecordClick();
+    Sample(500, "AB 005.00CDEF\r");
+    TickAfter(500);  // the countdown
+    Sample(198'500, "AB 005.00CDEF\r");
+    ASSERT_EQ(form1->LastX, 1995);
+    GetParam().startNewRecord(*form1);
+    ASSERT_EQ(form1->Mesure, "1");
+
+    const core::Canvas before = form1->Chart();
+    Sample(500, "AB 002.00CDEF\r");
+    EXPECT_EQ(form1->LastX, 5);
+    EXPECT_EQ(form1->LastValue, 20.0f);
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+        for (int y = 0; y < Canvas::kHeight; ++y)
+            ASSERT_EQ(form1->Chart().Pixel(x, y), before.Pixel(x, y)) << x << ", " << y;
+    }
+    TickAfter(500);                     // the countdown
+    Sample(13'000, "AB 002.00CDEF\r");  // 14,000 ms: column 2
+    EXPECT_EQ(form1->LastX, 140);
+    EXPECT_EQ(form1->Chart().Pixel(1, 288), kBlack);
+}
+
+const NewRecordCase kNewRecordCases[] = {
+    // The span chosen leaves the record, with its port open; the button starts a new one.
+    {"AfterASpanChosenWhileRecording",
+     [](TForm1& form1) {
+         form1.TimeScale->findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->click();
+         form1.StartRecordClick();
+     }},
+    {"AfterAPauseAndOverwriteOn",
+     [](TForm1& form1) {
+         form1.OverWrite->click();
+         form1.StartRecordClick();  // the pause
+         form1.OverWrite->click();
+         form1.StartRecordClick();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewRecordTrace, ::testing::ValuesIn(kNewRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Rows outside the pen colour group leave the pen as it is; row 6 is the last one, "藍".

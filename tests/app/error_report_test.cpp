@@ -1,5 +1,5 @@
-// The error report's box: captioned "record", above the main window, never blocking it, and
-// only one at a time.
+// The error report's box: captioned "record", above the main window, never blocking it, only
+// one at a time, and showing every distinct message that arrives while it is open.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -20,6 +21,13 @@ QList<QMessageBox*> OpenBoxes() {
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes << box;
     }
     return boxes;
+}
+
+// Waits, with the event loop running, for the condition to hold. QTRY_* would tell Qt Test,
+// not this test, when it never does.
+template <typename Condition>
+bool Eventually(Condition condition) {
+    return QTest::qWaitFor(condition, 10'000);
 }
 
 class ErrorBoxTest : public RecorderTest {
@@ -62,7 +70,8 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
         box->button(QMessageBox::Ok)->click();
     });
     app::ErrorReport::Instance().Show(QStringLiteral("failed"));
-    QTRY_COMPARE(seen.title, QStringLiteral("record"));
+    ASSERT_TRUE(Eventually([&] { return !seen.title.isEmpty(); }));
+    EXPECT_EQ(seen.title, QStringLiteral("record"));
     EXPECT_EQ(seen.text, QStringLiteral("failed."));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
@@ -70,23 +79,110 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
     EXPECT_EQ(seen.modality, Qt::NonModal);
     EXPECT_EQ(seen.blocking, nullptr);
     EXPECT_EQ(seen.typed, QStringLiteral("20"));
-    QTRY_VERIFY(!app::ErrorReport::Instance().IsOpen());
+    EXPECT_TRUE(Eventually([] { return !app::ErrorReport::Instance().IsOpen(); }));
 }
 
-TEST_F(ErrorBoxTest, OneBoxAtATimeAndANewOneAfterOk) {
+// Messages that arrive while the report is open (or about to open), after the first one.
+struct JoinCase {
+    friend void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    QStringList later;
+    bool beforeItOpens;  // in the same handler as the first, before the box is up
+    QStringList shown;   // what the report shows, oldest first
+};
+
+const JoinCase kJoinCases[] = {
+    {"ADifferentMessageJoins", {"second"}, false, {"first.", "second."}},
+    {"ARepeatIsNotAdded", {"first"}, false, {"first."}},
+    {"EveryDistinctOneNewestLast", {"b", "first", "c", "b"}, false, {"first.", "b.", "c."}},
+    {"BeforeTheBoxIsUp", {"second", "first"}, true, {"first.", "second."}},
+};
+
+class JoinedMessages : public ErrorBoxTest, public ::testing::WithParamInterface<JoinCase> {
+protected:
+    static void ShowLater() {
+        for (const QString& message : GetParam().later)
+            app::ErrorReport::Instance().Show(message);
+    }
+};
+
+// One box at a time, showing every distinct message; after OK the next message has a box of
+// its own.
+TEST_P(JoinedMessages, AppearInTheOneOpenBox) {
     app::ErrorReport& report = app::ErrorReport::Instance();
     report.Show(QStringLiteral("first"));
-    QTRY_COMPARE(OpenBoxes().size(), 1);
-    report.Show(QStringLiteral("second"));
-    QTest::qWait(50);
-    ASSERT_EQ(OpenBoxes().size(), 1);
-    EXPECT_EQ(OpenBoxes().first()->text(), QStringLiteral("first."));
+    if (GetParam().beforeItOpens) ShowLater();
+    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
+    if (!GetParam().beforeItOpens) ShowLater();
+    EXPECT_EQ(OpenBoxes().size(), 1);
+    EXPECT_EQ(OpenBoxes().first()->text(), GetParam().shown.join(QLatin1Char('\n')));
 
     OpenBoxes().first()->button(QMessageBox::Ok)->click();
-    QTRY_VERIFY(!report.IsOpen());
+    ASSERT_TRUE(Eventually([&] { return !report.IsOpen(); }));
     report.Show(QStringLiteral("third"));
-    QTRY_COMPARE(OpenBoxes().size(), 1);
+    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
     EXPECT_EQ(OpenBoxes().first()->text(), QStringLiteral("third."));
+}
+
+// The presenter that stands in for the box is given the same messages, one at a time.
+TEST_P(JoinedMessages, ReachTheStandInInTurn) {
+    app::ErrorReport& report = app::ErrorReport::Instance();
+    QStringList given;
+    report.SetPresenter([&](const QString& text) {
+        if (given.isEmpty() && !GetParam().beforeItOpens) ShowLater();
+        given << text;
+    });
+    report.Show(QStringLiteral("first"));
+    if (GetParam().beforeItOpens) ShowLater();
+    ASSERT_TRUE(Eventually([&] { return !report.IsOpen(); }));
+    EXPECT_EQ(given, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, JoinedMessages, ::testing::ValuesIn(kJoinCases),
+                         testing_support::CaseName());
+
+// While the report of a full range that is not a number is open, one of 0 fails the ticks
+// with a message of its own.
+TEST_F(ErrorBoxTest, ATickFailingDifferentlyIsSeenInTheOpenBox) {
+    ConnectMeter();
+    form1->Range->setText(QStringLiteral("abc"));
+    form1->StartRecordClick();
+    for (const char* range : {"abc", "0", "0"}) {
+        form1->Range->setText(QString::fromLatin1(range));
+        clock.Advance(500);
+        app::RunGuarded([&] { form1->Timer1Timer(); });
+        ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
+    }
+    EXPECT_EQ(OpenBoxes().first()->text(),
+              QStringLiteral("'abc' は有効な浮動小数点数ではありません.\n"
+                             "浮動小数点数の無効な演算."));
+}
+
+}  // namespace
+
+namespace {
+
+// The report is one for the whole process. These run in this order in one process (see the
+// test list): the first two leave it open, the third starts with it empty all the same.
+TEST(FreshReport, ATestMayEndWithTheBoxOpen) {
+    app::ErrorReport::Instance().Show(QStringLiteral("left open"));
+    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
+}
+
+TEST(FreshReport, ATestMayEndWithAMessageWaiting) {
+    app::ErrorReport::Instance().Show(QStringLiteral("left waiting"));
+    EXPECT_TRUE(app::ErrorReport::Instance().IsOpen());
+}
+
+TEST(FreshReport, TheNextOneStartsWithNone) {
+    app::ErrorReport& report = app::ErrorReport::Instance();
+    EXPECT_FALSE(report.IsOpen());
+    EXPECT_TRUE(OpenBoxes().isEmpty());
+    QStringList given;
+    report.SetPresenter([&](const QString& text) { given << text; });
+    report.Show(QStringLiteral("mine"));
+    ASSERT_TRUE(Eventually([&] { return !report.IsOpen(); }));
+    EXPECT_EQ(given, QStringList{QStringLiteral("mine.")});
 }
 
 }  // namespace

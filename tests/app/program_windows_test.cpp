@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/program_windows.h"
+#include "support/case_name.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -62,5 +64,70 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     form2.Send->click();
     EXPECT_EQ(form2.ERROR_MESS->text(), QStringLiteral("In WriteFile"));
 }
+
+// The settings window has a dialog's frame, and "SetRS232C" brings it to the front, active,
+// from whatever state it was left in. Under a window manager the states are the manager's (see
+// the test list: this runs once more under one).
+struct LeftCase {
+    friend void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*leave)(app::ProgramWindows& windows);
+    bool (*left)(app::ProgramWindows& windows);
+};
+
+bool InFront(TForm2& form2) {
+    return form2.isVisible() && !form2.isMinimized() && form2.windowHandle()->isExposed() &&
+           QApplication::activeWindow() == &form2;
+}
+
+// A window manager takes a minimised window off the screen; on the offscreen platform the
+// state is all there is.
+bool Minimised(QWidget& window) {
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    return window.isMinimized() && (offscreen || !window.windowHandle()->isExposed());
+}
+
+const LeftCase kLeftCases[] = {
+    {"Shown", [](app::ProgramWindows&) {},
+     [](app::ProgramWindows& w) { return InFront(w.Form2()); }},
+    {"Closed", [](app::ProgramWindows& w) { w.Form2().close(); },
+     [](app::ProgramWindows& w) { return !w.Form2().isVisible(); }},
+    {"Minimised", [](app::ProgramWindows& w) { w.Form2().showMinimized(); },
+     [](app::ProgramWindows& w) { return Minimised(w.Form2()); }},
+    {"BehindTheMainWindow",
+     [](app::ProgramWindows& w) {
+         w.form1.raise();
+         w.form1.activateWindow();
+     },
+     [](app::ProgramWindows& w) { return QApplication::activeWindow() == &w.form1; }},
+};
+
+class SettingsWindow : public ::testing::TestWithParam<LeftCase> {};
+
+TEST_P(SettingsWindow, ComesToTheFrontOnSetRs232c) {
+    app::ProgramWindows windows;
+    windows.form1.Timer1->stop();
+    windows.form1.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.form1));
+    QTest::mouseClick(windows.form1.SetRs, Qt::LeftButton);
+    TForm2& form2 = windows.Form2();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InFront(form2); }, 10'000));
+    const Qt::WindowFlags flags = form2.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form2.minimumSize(), QSize(532, 348));
+    EXPECT_EQ(form2.maximumSize(), QSize(532, 348));
+
+    GetParam().leave(windows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetParam().left(windows); }, 10'000));
+    QTest::mouseClick(windows.form1.SetRs, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InFront(form2); }, 10'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, SettingsWindow, ::testing::ValuesIn(kLeftCases),
+                         testing_support::CaseName());
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <malloc.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
+#include "app/port_watch.h"
 #include "recorder_fixture.h"
 
 namespace {
@@ -96,7 +98,11 @@ TEST_F(Soak, AMillionTicksKeepTheLogExactAndTheHeapFlat) {
         EXPECT_LT(heap, heapAfterFirstRound + 2 * 1024 * 1024)
             << heapAfterFirstRound << " -> " << heap;
     }
-    EXPECT_TRUE(reports.isEmpty());
+    // No meter is on the port: the report tells so, once, as nothing takes it down meanwhile;
+    // it tells nothing else. It waits for the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, QStringList(app::OpenTroubleText(QStringLiteral("COM1"),
+                                                        QStringLiteral("In CreateFile"), false)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,9 +16,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "app/chart_display.h"
@@ -25,6 +29,7 @@
 #include "core/error.h"
 #include "core/record_format.h"
 #include "recorder_fixture.h"
+#include "support/case_name.h"
 #include "support/expect_error.h"
 
 namespace {
@@ -97,8 +102,6 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
     EXPECT_EQ(form1->size(), QSize(632, 453));
     EXPECT_EQ(form1->font().families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(form1->font().pixelSize(), 12);
-    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(form2->isVisible());
     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : form1->focusWidget(),
               form1->BitBtn1);
@@ -108,6 +111,72 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
     EXPECT_EQ(form1->Multi, "1");
     EXPECT_EQ(form1->DataStock.Count(), 0);
     EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 0));
+}
+
+// A fixed border: the window system is told the one size the window has, and there is no
+// maximise box, which would have nothing to do.
+TEST_F(RecorderTest, TheMainWindowHasAFixedSize) {
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form1->windowHandle()->minimumSize(), QSize(632, 453));
+    EXPECT_EQ(form1->windowHandle()->maximumSize(), QSize(632, 453));
+    form1->resize(778, 611);
+    EXPECT_EQ(form1->size(), QSize(632, 453));
+}
+
+// Under a window manager (see the test list) a drag or a maximise is a request to it, which it
+// refuses. A drag after the request comes back with the manager's answer, the laid-out size,
+// once it has dealt with both.
+struct ResizeCase {
+    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*resize)(TForm1& form1);
+};
+
+const ResizeCase kResizeCases[] = {
+    {"DraggedLarger", [](TForm1& form1) { form1.windowHandle()->resize(778, 611); }},
+    {"DraggedSmaller", [](TForm1& form1) { form1.windowHandle()->resize(500, 400); }},
+    {"Maximised", [](TForm1& form1) { form1.windowHandle()->showMaximized(); }},
+};
+
+class MainWindowSize : public RecorderTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(MainWindowSize, StaysAsLaidOutUnderAWindowManager) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "no window manager on the offscreen platform";
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    GetParam().resize(*form1);
+    form1->windowHandle()->resize(700, 500);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form1->windowHandle()->size() == QSize(632, 453); }, 10'000))
+        << form1->windowHandle()->width() << "x" << form1->windowHandle()->height();
+    EXPECT_EQ(form1->size(), QSize(632, 453));
+    EXPECT_FALSE(form1->isMaximized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MainWindowSize, ::testing::ValuesIn(kResizeCases),
+                         testing_support::CaseName());
+
+// Both windows, and the boxes and dialogs over them, show the program's icon: the chart paper
+// on the grey case, drawn at each size a title bar or a switcher asks for.
+TEST_F(RecorderTest, EveryWindowCarriesTheProgramsIcon) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("record"), QStringLiteral("x"),
+                    QMessageBox::Ok, form1.get());
+    for (const QWidget* window :
+         std::initializer_list<const QWidget*>{form1.get(), form2.get(), &box}) {
+        const QIcon icon = window->windowIcon();
+        ASSERT_FALSE(icon.isNull()) << window->metaObject()->className();
+        for (const int side : {16, 32, 48, 128})
+            EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
+        const QImage image = icon.pixmap(128).toImage();
+        EXPECT_EQ(image.pixelColor(10, 60), QColor(0x7b, 0x85, 0x91));  // the case
+        EXPECT_EQ(image.pixelColor(24, 30), QColor(Qt::white));         // the paper
+        EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);                   // round corners
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("lab.korvane.Recorder"));
 }
 
 QString GroupName(QWidget* w) {
@@ -216,6 +285,59 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     EXPECT_EQ(saved.readAll().toStdString(), form1->DataStock.Text());
 }
 
+// The question about unsaved entries stands over the main window, moved away from the screen's
+// centre, whichever way the closing began. The title bar's close button reaches the window as
+// the window system's close event.
+struct CloseCase {
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*close)(TForm1& window);
+};
+
+const CloseCase kCloseCases[] = {
+    {"TheCloseButton", [](TForm1& window) { QTest::mouseClick(window.BitBtn1, Qt::LeftButton); }},
+    {"TheTitleBar", [](TForm1& window) { window.windowHandle()->close(); }},
+};
+
+class ClosingQuestion : public RecorderTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingQuestion, StandsOverTheMainWindow) {
+    TForm1 window(*form2, clock, beeper);  // with the question as the program asks it
+    window.Timer1->stop();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint corner = window.screen()->availableGeometry().topLeft() + QPoint(40, 40);
+    window.move(corner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == corner; }, 10'000));
+    window.DataStock.Add("1000, 012.34");
+
+    QRect asked;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->windowHandle() && box->windowHandle()->isExposed()) {
+            asked = box->geometry();
+            box->button(QMessageBox::Cancel)->click();
+        } else if (box && waited.elapsed() > 10'000) {
+            box->reject();
+        }
+    });
+    look.start();
+    GetParam().close(window);
+    look.stop();
+
+    ASSERT_TRUE(asked.isValid()) << "no question";
+    EXPECT_NEAR(asked.center().x(), window.geometry().center().x(), 2);
+    EXPECT_NEAR(asked.center().y(), window.geometry().center().y(), 2);
+    EXPECT_TRUE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(From, ClosingQuestion, ::testing::ValuesIn(kCloseCases),
+                         testing_support::CaseName());
+
 TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
     form1->show();
     form1->DataStock.Add("1000, 012.34");
@@ -269,6 +391,32 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
                   bytes.count("/Type /Page/") + bytes.count("/Type /Page "),
               1);
+}
+
+// Looked at as shown, with its options opened: no control chooses pages.
+TEST_F(RecorderTest, ThePrintDialogOffersNoPageRangeForAJobTitledRecord) {
+    QStringList offered;
+    QString title;
+    form1->ExecDialog = [&](QDialog& dialog) {
+        dialog.show();
+        for (auto* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().endsWith(QStringLiteral(">>"))) button->click();
+        }
+        for (auto* control : dialog.findChildren<QWidget*>()) {
+            if (control->isVisible()) offered << control->objectName();
+        }
+        title = static_cast<QPrintDialog&>(dialog).printer()->docName();
+        dialog.hide();
+        return false;
+    };
+    form1->show();
+    form1->PrintWindowClick();
+    ASSERT_TRUE(offered.contains(QStringLiteral("copies")));
+    for (const char* range :
+         {"gbPrintRange", "printAll", "printRange", "from", "to", "pagesRadioButton",
+          "pagesLineEdit", "printSelection", "printCurrentPage", "filename"})
+        EXPECT_FALSE(offered.contains(QString::fromLatin1(range))) << range;
+    EXPECT_EQ(title, QStringLiteral("record"));
 }
 
 TEST(PrintedSize, ScalesByThePrintersResolutionOverTheScreens) {
