@@ -49,16 +49,15 @@ void JournalFile::Truncate(std::size_t size) {
 }
 
 void JournalFile::Replace(std::string_view text) {
-    NewFile made = Create();
-    WriteAt(made.file.Get(), text, 0);
-    if (path_.empty()) {
+    const bool named = !path_.empty();
+    NewFile made = CreateFilled([&](int fd) { WriteAt(fd, text, 0); }, named);
+    if (named) {
+        Publish(std::move(made));
+        unsynced_ = false;
+    } else {
         ::unlink(made.path.c_str());
         file_ = std::move(made.file);
         unsynced_ = true;
-    } else {
-        if (::fdatasync(made.file.Get()) != 0) throw Failure(made.path);
-        Publish(std::move(made));
-        unsynced_ = false;
     }
     size_ = text.size();
 }
@@ -66,10 +65,7 @@ void JournalFile::Replace(std::string_view text) {
 void JournalFile::Name() {
     if (!path_.empty()) return;
     Open();
-    NewFile made = Create();
-    CopyTo(made.file.Get());
-    if (::fdatasync(made.file.Get()) != 0) throw Failure(made.path);
-    Publish(std::move(made));
+    Publish(CreateFilled([this](int fd) { CopyTo(fd); }, true));
     unsynced_ = false;
 }
 
@@ -98,6 +94,21 @@ JournalFile::NewFile JournalFile::Create() const {
         throw failure;
     }
     return {std::move(file), std::move(path)};
+}
+
+// A new file that fill gives its text, synced when durable; one that fails on the way is
+// removed again, since no one would ever take a hidden name away.
+JournalFile::NewFile JournalFile::CreateFilled(const std::function<void(int fd)>& fill,
+                                               bool durable) const {
+    NewFile made = Create();
+    try {
+        fill(made.file.Get());
+        if (durable && ::fdatasync(made.file.Get()) != 0) throw Failure(made.path);
+    } catch (...) {
+        ::unlink(made.path.c_str());
+        throw;
+    }
+    return made;
 }
 
 // The first change finds no file yet: the log was empty and saved until now.

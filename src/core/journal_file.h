@@ -6,6 +6,7 @@
 // Every failure raises FileError.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ private:
         std::string path;  // a hidden name, never taken for a journal
     };
     NewFile Create() const;
+    NewFile CreateFilled(const std::function<void(int fd)>& fill, bool durable) const;
     void Open();
     void Publish(NewFile made);
     void WriteAt(int fd, std::string_view bytes, std::size_t offset) const;

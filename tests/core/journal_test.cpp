@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -315,6 +316,45 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableJournal,
                                                "PastTheFileSizeLimit",
                                                [](const TempDir& dir) { return dir / "record"; },
                                                LimitFileSize, "ファイルが大きすぎます"}),
+                         testing_support::CaseName());
+
+// A journal's new text that meets the file size limit leaves no hidden file behind in the
+// folder, where nothing would ever take it away.
+struct CutReplacement {
+    const char* name;
+    const char* before;  // the log's entry before its text is replaced, or nullptr
+    friend void PrintTo(const CutReplacement& c, std::ostream* out) { *out << c.name; }
+};
+
+class CutReplacementTest : public ::testing::TestWithParam<CutReplacement> {};
+
+TEST_P(CutReplacementTest, LeavesNoHiddenFileInTheFolder) {
+    TempDir dir;
+    const std::string folder = dir / "record";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!LimitFileSize()) ::_exit(2);
+        RecordLog log;
+        Journal journal(folder, [](const std::string&) {});
+        log.SetObserver(&journal);
+        if (GetParam().before) log.Add(GetParam().before);
+        journal.Flush();
+        log.Restore(std::string(64, 'x') + "\r\n");
+        journal.Flush();
+        log.SetObserver(nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".journal-")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CutReplacementTest,
+                         ::testing::Values(CutReplacement{"Unnamed", nullptr},
+                                           CutReplacement{"Named", "entry"}),
                          testing_support::CaseName());
 
 }  // namespace
