@@ -19,10 +19,13 @@ void ReportFromAnyThread(const std::string& message) {
         &report, [&report, text] { report.Show(text); }, Qt::QueuedConnection);
 }
 
-bool AskWithMessageBox(QWidget* parent, const QString& question) {
-    return QMessageBox::question(parent, QStringLiteral("record"), question,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+// A box that a termination signal closed has no answer.
+std::optional<bool> AskWithMessageBox(QWidget* parent, const QString& question) {
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(parent, QStringLiteral("record"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return std::nullopt;
+    return answer == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -52,7 +55,9 @@ QString CrashJournal::RestoreQuestion(const core::LeftJournal& left) {
 
 bool CrashJournal::OfferRestore(QWidget* parent) {
     for (core::LeftJournal& left : core::LeftJournal::FindIn(folder_)) {
-        if (AskRestore(parent, RestoreQuestion(left))) {
+        const std::optional<bool> answer = AskRestore(parent, RestoreQuestion(left));
+        if (!answer) return false;
+        if (*answer) {
             bool restored = false;
             RunGuarded([&] {
                 Restore(std::move(left));

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/journal.h"
@@ -31,14 +32,15 @@ public:
     static QString RestoreQuestion(const core::LeftJournal& left);
 
     // Asks about each left journal, newest first, until one is restored, and tells whether one
-    // was; a journal not restored is set aside. A journal that cannot be read is kept,
-    // reported, and the log stays empty. One cut at a zero byte is reported as a load that
-    // stopped there is, and set aside whole, while the log takes its text before that byte
-    // under a journal of its own.
+    // was; a journal not restored is set aside, and a question left unanswered keeps it and
+    // the rest. A journal that cannot be read is kept, reported, and the log stays empty. One
+    // cut at a zero byte is reported as a load that stopped there is, and set aside whole,
+    // while the log takes its text before that byte under a journal of its own.
     bool OfferRestore(QWidget* parent);
 
-    // Whether the user wants the left record back, asked with the question. Tests replace it.
-    std::function<bool(QWidget* parent, const QString& question)> AskRestore;
+    // Whether the user wants the left record back, asked with the question; nothing when the
+    // question went unanswered (a termination signal ended it). Tests replace it.
+    std::function<std::optional<bool>(QWidget* parent, const QString& question)> AskRestore;
 
     core::Journal& Journal() { return journal_; }
 

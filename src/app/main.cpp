@@ -28,7 +28,7 @@ int RunWindows(int& argc, char** argv) {
     try {
         app::Program program;
         program.Start();
-        application.exec();
+        if (!program.termination.Ended()) application.exec();
     } catch (const std::exception& e) {
         app::ErrorReport::Instance().ShowNow(QString::fromUtf8(e.what()));
     }

@@ -52,6 +52,7 @@ void TerminationSignals::EndMessageLoop() {
     char bytes[16];
     while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
     }
+    ended_ = true;
     QCoreApplication::exit(0);
 }
 

@@ -19,11 +19,16 @@ public:
     // Puts the earlier handlers back.
     ~TerminationSignals() override;
 
+    // Whether a signal has ended the message loop. One that came while a dialog waited before
+    // the main message loop ran ended only the dialog's loop, so the main one must not start.
+    bool Ended() const { return ended_; }
+
 private:
     void EndMessageLoop();
 
     int pipe_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
+    bool ended_ = false;
     struct sigaction previous_[3] = {};
 };
 

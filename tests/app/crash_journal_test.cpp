@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,36 @@ TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     const std::vector<std::string> aside = Files("discarded-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(folder + "/" + aside.front()), bytes);
+}
+
+// Whether the program has put its handler of SIGTERM in place, read from its status.
+bool CatchesSigterm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// A kill while the restore question waits is no answer: the program ends, and the journal
+// stays where it was for the next start.
+TEST_F(CrashJournalTest,
+       ATerminationSignalDuringTheRestoreQuestionEndsTheProgramWithTheJournalKept) {
+    const std::string left = LeaveJournal(folder, "left\nbehind");
+    const std::string bytes = ReadBytes(left);
+    QProcess program;
+    program.start(QStringLiteral(RECORDER_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CatchesSigterm(program.processId()); }, 20'000));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(20'000);
+    if (!ended) program.kill();
+    EXPECT_TRUE(ended) << "the program went on after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(Files("discarded-").empty());
+    EXPECT_EQ(ReadBytes(left), bytes);
 }
 
 TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
