@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/reply_layout.h"
 #include "serial/reply_backlog.h"
 
 namespace serial {
@@ -9,6 +10,14 @@ namespace {
 
 std::string_view BytesOf(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Until the line has shown a line end, the only sign of a whole reply is its length: the first
+// bytes of a slow meter's reply that do not reach the end of the reading's columns are no
+// reading yet. They stay for the next read, which finds the rest.
+bool BeforeTheReadingsEnd(const QByteArray& waiting) {
+    return !waiting.isEmpty() &&
+           static_cast<std::size_t>(waiting.size()) < core::reply_layout::kTrailStart;
 }
 
 }  // namespace
@@ -70,6 +79,8 @@ void MeterLink::ReadNewestReply() {
     lineEndSeen_ = lineEndSeen_ || HasLineEnd(BytesOf(waiting));
     if (lineEndSeen_)
         ReadThroughNewestLineEnd(waiting);
+    else if (BeforeTheReadingsEnd(waiting))
+        Deliver({});
     else
         ReadWithoutLineEnds(waiting.size());
 }

@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const MeterLineTest& t) {
                           ExpectReadings(t, {" 000.51", "", " 000.52", " 000.53"});
                       }},
-        // The first reply is cut before any line end has shown: the rest of it is no reply.
+        // The first reply is cut inside its reading before any line end has shown: the piece
+        // is no reading, and stays to be read whole with its rest.
         MeterLineCase{"FirstReplyStraddles",
                       [](MeterLineTest& t) {
                           t.StartFromThePty();
@@ -214,7 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
                               t.SampleAfter(bytes);
                       },
                       [](const MeterLineTest& t) {
-                          ExpectReadings(t, {" 000.5", "", " 000.52"});
+                          ExpectReadings(t, {"", " 000.51", " 000.52"});
+                      }},
+        // The first reply is cut after its reading before any line end has shown: the rest of
+        // it is no reply.
+        MeterLineCase{"FirstReplyCutAfterItsReading",
+                      [](MeterLineTest& t) {
+                          t.StartFromThePty();
+                          for (const char* bytes : {"AB 000.51C", "DEF\rAB 000.5", "2CDEF\r"})
+                              t.SampleAfter(bytes);
+                      },
+                      [](const MeterLineTest& t) {
+                          ExpectReadings(t, {" 000.51", "", " 000.52"});
                       }},
         // A late reply arrives together with the next one.
         MeterLineCase{"GluedReplies",
@@ -244,8 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const MeterLineTest& t) {
                           const std::vector<std::string> readings = t.Readings();
                           ASSERT_EQ(readings.size(), 10u);
-                          EXPECT_EQ(readings[2], "") << "the rest of the reply the read cut";
-                          for (std::size_t i = 3; i < readings.size(); ++i)
+                          for (std::size_t i = 2; i < readings.size(); ++i)
                               EXPECT_EQ(readings[i], " 012.34") << "sample " << i;
                           EXPECT_TRUE(t.reports.isEmpty());
                       }},
