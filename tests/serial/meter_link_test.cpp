@@ -194,17 +194,19 @@ std::string Replies(int count) {
     return replies;
 }
 
-INSTANTIATE_TEST_SUITE_P(Waiting, MeterLinkNewestReplyTest,
-                         ::testing::Values(
-                             // Two replies and the start of a third: the newest complete one.
-                             NewestCase{"GluedGivesTheNewest", "1.0\r\n2.0\r\n3", "2.0\r\n", "3"},
-                             // A meter that has sent no line end is read as it comes.
-                             NewestCase{"NoLineEndIsReadAsItComes", "1.0 2.0", "1.0 2.0", ""},
-                             NewestCase{"BacklogGivesTheNewestComplete", Replies(20) + "DC  +9",
-                                        "DC  +0.0009 V\r\n", "DC  +9"},
-                             NewestCase{"BacklogWithoutLineEndGoesWhole", std::string(150, 'x'), "",
-                                        ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Waiting, MeterLinkNewestReplyTest,
+    ::testing::Values(
+        // Two replies and the start of a third: the newest complete one.
+        NewestCase{"GluedGivesTheNewest", "1.0\r\n2.0\r\n3", "2.0\r\n", "3"},
+        // A meter that has sent no line end is read as it comes, once
+        // what came reaches the end of the reading's columns.
+        NewestCase{"NoLineEndIsReadAsItComes", "AB 000.51CDEF", "AB 000.51CDEF", ""},
+        NewestCase{"NoLineEndShortOfTheReadingStays", "AB 000.5", "", "AB 000.5"},
+        NewestCase{"BacklogGivesTheNewestComplete", Replies(20) + "DC  +9", "DC  +0.0009 V\r\n",
+                   "DC  +9"},
+        NewestCase{"BacklogWithoutLineEndGoesWhole", std::string(150, 'x'), "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeterLinkTest, ReceivedTextEndsAtTheFirstNulWhileTheWatcherGetsEveryByte) {
     const std::string waiting(
