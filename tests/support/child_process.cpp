@@ -1,5 +1,7 @@
 #include "support/child_process.h"
 
+#include "support/patience.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -14,9 +16,6 @@ namespace testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long the program may take to start, to say something or to end.
-constexpr std::chrono::seconds kPatience{5};
 
 [[noreturn]] void Exec(const std::string& path, const std::vector<std::string>& args, int output) {
     ::dup2(output, STDOUT_FILENO);

@@ -2,16 +2,13 @@
 // One end of a pseudo-terminal line as a test holds it: the meter's side (the master) or the
 // port's side, opened by its name relative to /dev ("pts/4").
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace testing_support {
+#include "support/patience.h"
 
-// How long a test waits for something that should come at once; only a guard against
-// hanging, never a measure of speed.
-inline constexpr std::chrono::seconds kPatience{5};
+namespace testing_support {
 
 class LineEnd {
 public:
