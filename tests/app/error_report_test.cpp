@@ -9,10 +9,13 @@
 #include <QTimer>
 
 #include "recorder_fixture.h"
+#include "support/idle.h"
 
 namespace {
 
+using testing_support::kPatienceMs;
 using testing_support::RecorderTest;
+using testing_support::RunUntilIdle;
 
 QList<QMessageBox*> OpenBoxes() {
     QList<QMessageBox*> boxes;
@@ -31,8 +34,8 @@ protected:
     }
 };
 
-// Looked at from a timer, so that a box that blocked the window in its own event loop would
-// be seen blocking it.
+// Looked at from a timer as soon as the box is up, so that a box that blocked the window in its
+// own event loop would be seen blocking it.
 TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
     struct Seen {
         QString title, text;
@@ -43,7 +46,11 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
         QWidget* blocking = nullptr;
         QString typed;
     } seen;
-    QTimer::singleShot(100, [&] {
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (OpenBoxes().isEmpty()) return;
+        look.stop();
         ASSERT_EQ(OpenBoxes().size(), 1);
         QMessageBox* box = OpenBoxes().first();
         seen.title = box->windowTitle();
@@ -61,8 +68,10 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
         seen.typed = form1->Range->text();
         box->button(QMessageBox::Ok)->click();
     });
+    look.start();
     app::ErrorReport::Instance().Show(QStringLiteral("failed"));
-    QTRY_COMPARE(seen.title, QStringLiteral("record"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return seen.title == QStringLiteral("record"); }, kPatienceMs));
     EXPECT_EQ(seen.text, QStringLiteral("failed."));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
@@ -70,22 +79,23 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
     EXPECT_EQ(seen.modality, Qt::NonModal);
     EXPECT_EQ(seen.blocking, nullptr);
     EXPECT_EQ(seen.typed, QStringLiteral("20"));
-    QTRY_VERIFY(!app::ErrorReport::Instance().IsOpen());
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !app::ErrorReport::Instance().IsOpen(); }, kPatienceMs));
 }
 
 TEST_F(ErrorBoxTest, OneBoxAtATimeAndANewOneAfterOk) {
     app::ErrorReport& report = app::ErrorReport::Instance();
     report.Show(QStringLiteral("first"));
-    QTRY_COMPARE(OpenBoxes().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return OpenBoxes().size() == 1; }, kPatienceMs));
     report.Show(QStringLiteral("second"));
-    QTest::qWait(50);
+    EXPECT_TRUE(RunUntilIdle());
     ASSERT_EQ(OpenBoxes().size(), 1);
     EXPECT_EQ(OpenBoxes().first()->text(), QStringLiteral("first."));
 
     OpenBoxes().first()->button(QMessageBox::Ok)->click();
-    QTRY_VERIFY(!report.IsOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !report.IsOpen(); }, kPatienceMs));
     report.Show(QStringLiteral("third"));
-    QTRY_COMPARE(OpenBoxes().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return OpenBoxes().size() == 1; }, kPatienceMs));
     EXPECT_EQ(OpenBoxes().first()->text(), QStringLiteral("third."));
 }
 

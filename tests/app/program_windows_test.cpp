@@ -8,8 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
+#include <string>
 
 #include "app/program_windows.h"
 #include "support/pty_pair.h"
@@ -25,6 +25,8 @@ bool SettingsWindowBuilt() {
 
 TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine) {
     testing_support::PtyPair meter;
+    // Opened before the port, to see the reply arrive.
+    const testing_support::LineEnd port = testing_support::WatchPort(meter.Name());
     app::ProgramWindows windows;
     TForm1& form1 = windows.form1;
     form1.Timer1->stop();
@@ -35,9 +37,9 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     windows.line.SetQuery(QStringLiteral("READ?"));
     windows.line.SetTerminator(QStringLiteral("Return"));
     form1.StartRecordClick();
-    meter.Send("DC 012.34 mV \r");
-    ASSERT_TRUE(meter.WaitForArrival(0));
-    QTest::qWait(20);
+    const std::string reply = "DC 012.34 mV \r";
+    meter.Send(reply);
+    ASSERT_TRUE(port.WaitForArrival(reply.size()));
     form1.Timer1Timer();
     EXPECT_EQ(meter.Read(6), "READ?\r");
     EXPECT_EQ(form1.VoltageValue, " 012.34");
