@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "core/journal_folder.h"
 #include "core/record_format.h"
 #include "core/text_conversion.h"
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -118,7 +123,36 @@ protected:
 
     void StartRecording() { StartRecording(meter); }
 
-    testing_support::MeterSimProcess meter{{"--wave", "constant:12.34"}};
+    // Polls the running program's journal, which it writes within a quarter of a second of
+    // each sample, until it holds count samples; false after kPatience.
+    bool JournalHoldsSamples(std::size_t count) const {
+        const QDir journals(state.filePath(QStringLiteral("record")));
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const QString& name : journals.entryList({QStringLiteral("journal-*")}))
+                if (SampleTicks(FileBytes(journals.filePath(name))).size() >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Reads the program's standard error, with the event loop running, until it tells text
+    // (kPatience at the most); all it told.
+    QString AwaitTold(const QString& text) {
+        QString told;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                told += QString::fromUtf8(program.readAllStandardError());
+                return told.contains(text);
+            },
+            testing_support::kPatienceMs))
+            << "not told: " << text.toStdString();
+        return told;
+    }
+
+    // The meter answers a while after each query, as a meter does, so that the tick that asked
+    // has read the line before the answer comes, however long the machine keeps it waiting.
+    testing_support::MeterSimProcess meter{{"--wave", "constant:12.34", "--delay", "100"}};
     QTemporaryDir state;
     QTemporaryDir folder;
     const QString out = folder.filePath(QStringLiteral("record.dat"));
@@ -129,9 +163,9 @@ protected:
 TEST_F(HeadlessProgramTest, ASignalStopsTheRecordAsTheButtonWouldAndSavesIt) {
     for (const int signal : {SIGINT, SIGTERM}) {
         StartRecording();
-        QThread::msleep(3000);
+        ASSERT_TRUE(JournalHoldsSamples(4)) << "signal " << signal;
         ::kill(static_cast<pid_t>(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(10'000));
+        ASSERT_TRUE(program.waitForFinished(testing_support::kPatienceMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         const std::string saved = FileBytes(out);
@@ -154,10 +188,11 @@ TEST_F(HeadlessProgramTest, ASignalStopsTheRecordAsTheButtonWouldAndSavesIt) {
 // the time the program ran.
 TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
     StartRecording();
+    // The record runs for a while of real time: what the journal holds is measured against it.
     QThread::msleep(4000);
     const qint64 ran = clock.elapsed();
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-    ASSERT_TRUE(program.waitForFinished(10'000));
+    ASSERT_TRUE(program.waitForFinished(testing_support::kPatienceMs));
     const std::vector<core::LeftJournal> left =
         core::LeftJournal::FindIn(state.filePath(QStringLiteral("record")).toStdString());
     ASSERT_EQ(left.size(), 1u);
@@ -169,15 +204,15 @@ TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
 TEST_F(HeadlessProgramTest, ALostLineIsReportedOnTheErrorStreamAndTheRecordGoesOn) {
     const testing_support::MeterSimProcess vanishing({"--vanish-after", "2"});
     StartRecording(vanishing);
-    QThread::msleep(4500);
-    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
-    ASSERT_TRUE(program.waitForFinished(10'000));
-    EXPECT_EQ(program.exitCode(), 0);
-    const QString told = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(told.contains(
+    const QString lost =
         QStringLiteral("ポート「%1」の回線が切れました。記録は続け、1秒ごとに開き直します")
-            .arg(QString::fromStdString(vanishing.PortName()))))
-        << told.toStdString();
+            .arg(QString::fromStdString(vanishing.PortName()));
+    QString told = AwaitTold(lost);
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(program.waitForFinished(testing_support::kPatienceMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    told += QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(told.contains(lost)) << told.toStdString();
     const std::string saved = FileBytes(out);
     EXPECT_TRUE(saved.ends_with(",\r\n$\r\n"))
         << "samples with no reading until the end: " << saved;
