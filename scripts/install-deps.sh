@@ -15,8 +15,9 @@ run_packages=(
 )
 
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
-# caption-width table over the candidate fonts, the desktop entry's validators, and Python's
-# csv module reading an exported CSV back.
+# caption-width table over the candidate fonts, the desktop entry's validators, Python's
+# csv module reading an exported CSV back, and the load that keeps every core busy while CI
+# runs the window, line and process tests once more.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
@@ -25,6 +26,7 @@ test_packages=(
   dos2unix gnuplot-nox
   desktop-file-utils appstream
   python3
+  stress-ng
 )
 
 packages=("${run_packages[@]}")
