@@ -61,7 +61,10 @@ TEST_P(DeadHandleTest, EveryStepFailsAndNothingReachesThePort) {
     port.Purge();
     port.Close();
     EXPECT_EQ(port.State(), GetParam().state);
-    EXPECT_EQ(meter.Receive(50), "");
+    // A byte sent from the port's side after all of that is the first the meter gets.
+    const testing_support::LineEnd after = testing_support::OpenPort(meter.Name());
+    after.Send("!");
+    EXPECT_EQ(meter.Read(1), "!");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,9 +23,9 @@ public:
     // Writes all of bytes; throws when the line takes them not.
     void Send(std::string_view bytes) const;
 
-    // Everything that has come so far, waiting up to timeoutMs for the first byte and at most
-    // 20 ms for each next piece; Receive(0) takes what has come without waiting.
-    std::string Receive(int timeoutMs = 200) const;
+    // What the other end has written, all at once: waits (at most kPatience) for the first
+    // byte, then takes what follows as long as it keeps coming within 20 ms.
+    std::string Receive() const;
 
     // Waits until count bytes have come (at most kPatience) and returns what came.
     std::string Read(std::size_t count) const;
