@@ -39,14 +39,14 @@ QProcessEnvironment Environment(const QTemporaryDir& state) {
 void Start(QProcess& program, const QStringList& arguments, const QTemporaryDir& state) {
     program.setProcessEnvironment(Environment(state));
     program.start(QStringLiteral(RECORDER_PROGRAM_PATH), arguments);
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(testing_support::kPatienceMs));
 }
 
 Outcome RunToEnd(const QStringList& arguments) {
     QTemporaryDir state;
     QProcess program;
     Start(program, arguments, state);
-    EXPECT_TRUE(program.waitForFinished(20'000));
+    EXPECT_TRUE(program.waitForFinished(testing_support::kPatienceMs));
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
             QString::fromUtf8(program.readAllStandardOutput()),
             QString::fromUtf8(program.readAllStandardError())};

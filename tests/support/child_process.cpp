@@ -82,7 +82,7 @@ int ChildProcess::WaitForExit() {
             pid_ = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // between looks
     }
     return -1;
 }
