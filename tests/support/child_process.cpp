@@ -1,7 +1,5 @@
 #include "support/child_process.h"
 
-#include "support/patience.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -10,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+
+#include "support/patience.h"
 
 namespace testing_support {
 
