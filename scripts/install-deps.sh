@@ -17,8 +17,9 @@ run_packages=(
 
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
 # caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
-# module reading an exported CSV back, Debian's package checker, and a window manager for the
-# window tests.
+# module reading an exported CSV back, Debian's package checker, a window manager for the
+# window tests, and the load that keeps every core busy while CI runs the window, line and
+# process tests once more.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
@@ -28,6 +29,7 @@ test_packages=(
   desktop-file-utils appstream
   python3
   lintian
+  stress-ng
 )
 
 packages=("${run_packages[@]}")

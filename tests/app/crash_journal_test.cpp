@@ -25,6 +25,7 @@
 #include "core/journal_folder.h"
 #include "core/record_format.h"
 #include "support/child_process.h"
+#include "support/idle.h"
 #include "support/meter_sim_process.h"
 
 namespace {
@@ -58,6 +59,20 @@ protected:
             if (name.startsWith(QString::fromStdString(prefix)))
                 found.push_back(name.toStdString());
         return found;
+    }
+    // Polls the journal folder until its one journal holds the sample line, as its writer
+    // puts it there within a quarter of a second; false after kPatience.
+    bool JournalHolds(const std::string& sample) const {
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::string> names = Files();
+            if (names.size() == 1 &&
+                ReadBytes(folder + "/" + names.front()).find("\r\n" + sample + "\r\n") !=
+                    std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
     std::string OnlyJournal() const {
         const std::vector<std::string> names = Files();
@@ -93,7 +108,7 @@ void AnswerWithEnter(QString& text) {
 TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     ChildProcess first(RECORDING_PROGRAM_PATH, {meter.PortName()});
     const std::vector<std::string> samples = RecordFor(first, 6);
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // while the record goes on
+    ASSERT_TRUE(JournalHolds(samples.back())) << samples.back();
     first.Signal(SIGKILL);
     first.WaitForExit();
     const std::string journal = OnlyJournal();
@@ -172,7 +187,7 @@ TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsThe
     QTimer patience;
     patience.setSingleShot(true);
     QObject::connect(&patience, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    patience.start(5000);
+    patience.start(testing_support::kPatienceMs);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(ReadBytes(path), log.Text());
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -253,10 +268,10 @@ TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
     for (int i = 0; i < 3; ++i) {
         program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");
         program.journal.Journal().Flush();
-        QTest::qWait(10);
+        EXPECT_TRUE(testing_support::RunUntilIdle());
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 2000));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
+    EXPECT_TRUE(testing_support::RunUntilIdle());
     EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
     EXPECT_EQ(program.windows.form1.DataStock.Count(), 3);
 }

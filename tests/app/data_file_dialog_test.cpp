@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "recorder_fixture.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -28,17 +29,20 @@ TEST_F(RecorderTest, NoCompletionListOutlivesTheDialog) {
         auto* edit = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const auto* model = files.findChild<QFileSystemModel*>();
         const QModelIndex shown = model->index(folder.path());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(shown) > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(shown) > 0; },
+                                    testing_support::kPatienceMs));
         QApplication::setActiveWindow(&files);
         edit->setFocus();
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("exi"));
         for (QCompleter* completer : files.findChildren<QCompleter*>())
             popups.append(completer->popup());
-        popupShown = QTest::qWaitFor([&] {
-            return std::any_of(popups.begin(), popups.end(),
-                               [](QWidget* p) { return p->isVisible(); });
-        });
+        popupShown = QTest::qWaitFor(
+            [&] {
+                return std::any_of(popups.begin(), popups.end(),
+                                   [](QWidget* p) { return p->isVisible(); });
+            },
+            testing_support::kPatienceMs);
         // The first Enter may only take the completion.
         QTest::keyClick(edit, Qt::Key_Return);
         if (files.isVisible()) QTest::keyClick(edit, Qt::Key_Return);

@@ -15,6 +15,7 @@
 #include "app/program_windows.h"
 #include "core/text_conversion.h"
 #include "support/meter_sim_process.h"
+#include "support/patience.h"
 #include "support/port_setup.h"
 
 namespace {
@@ -32,7 +33,9 @@ std::vector<std::string> SampleLines(const core::RecordLog& log) {
 }
 
 TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
-    MeterSimProcess meter({"--wave", "constant:12.34"});
+    // The meter answers a while after each query, as a meter does, so that the tick that asked
+    // has read the line before the answer comes, however long the machine keeps it waiting.
+    MeterSimProcess meter({"--wave", "constant:12.34", "--delay", "100"});
     ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
     app::ProgramWindows windows;
     TForm1& form1 = windows.form1;
@@ -44,8 +47,10 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);
     ASSERT_EQ(form1.TimeFull, "1800");
 
+    // Ten ticks of the real timer, five seconds' worth.
     form1.StartRecordClick();
-    QTest::qWait(5200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SampleLines(form1.DataStock).size() >= 10; },
+                                testing_support::kPatienceMs));
     form1.StartRecordClick();
     app::ErrorReport::Instance().SetPresenter(nullptr);
     EXPECT_TRUE(reports.isEmpty());

@@ -10,6 +10,7 @@
 
 #include "recorder_fixture.h"
 #include "support/case_name.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QList<QMessageBox*> OpenBoxes() {
 // not this test, when it never does.
 template <typename Condition>
 bool Eventually(Condition condition) {
-    return QTest::qWaitFor(condition, 10'000);
+    return QTest::qWaitFor(condition, testing_support::kPatienceMs);
 }
 
 class ErrorBoxTest : public RecorderTest {

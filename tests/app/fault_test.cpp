@@ -5,28 +5,85 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
 
 #include "app/port_watch.h"
+#include "core/reply_layout.h"
 #include "recorder_fixture.h"
 #include "support/case_name.h"
+#include "support/idle.h"
+#include "support/line_end.h"
 #include "support/meter_sim_process.h"
 
 namespace {
 
+using core::reply_layout::kReplyWidth;
 using testing_support::MeterSimProcess;
 using testing_support::PointAt;
 using testing_support::RecorderTest;
 
+// A silent meter's answer: no bytes, once it has taken the query in.
+constexpr std::size_t kNoBytes = 0;
+
+std::size_t LinesIn(const std::string& path) {
+    std::ifstream file(path);
+    return static_cast<std::size_t>(
+        std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n'));
+}
+
 class MeterFaultTest : public RecorderTest {
 protected:
-    // A tick every 500 ms of the settable clock, with real time for the meter to answer.
-    void RecordTicks(int ticks, int waitMs = 150) {
+    // The meter, with its queries logged, and the port watched from before the recorder opens
+    // it. The meter answers a while after each query, as a meter does, so that the tick that
+    // asked has read the line before the answer comes, however long the machine keeps the test
+    // from running.
+    std::unique_ptr<MeterSimProcess> StartMeter(std::vector<std::string> args) {
+        queryLog_ = TempPath(QStringLiteral("queries-%1.log").arg(++meters_)).toStdString();
+        queries_ = 0;
+        args.insert(args.end(), {"--delay", "100", "--count-log", queryLog_});
+        auto meter = std::make_unique<MeterSimProcess>(args);
+        port_ = testing_support::WatchPort(meter->PortName());
+        return meter;
+    }
+
+    void Tick() {
+        TickAfter(500);
+        EXPECT_TRUE(testing_support::RunUntilIdle(QEventLoop::ExcludeSocketNotifiers));
+    }
+
+    // Ticks, each followed by the meter's answer to its query: answerBytes more bytes at the
+    // port, or for a silent meter the query taken in.
+    void RecordTicks(int ticks, std::size_t answerBytes = kReplyWidth) {
         for (int i = 0; i < ticks; ++i) {
-            QTest::qWait(waitMs);
-            TickAfter(500);
+            Tick();
+            ++queries_;
+            AwaitAnswer(answerBytes);
         }
+    }
+
+    void AwaitAnswer(std::size_t bytes) const {
+        if (bytes > 0) {
+            ASSERT_TRUE(port_.WaitForArrival(bytes)) << bytes << " bytes of an answer";
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+        // A poll on the meter's log, which it writes as it takes each query in.
+        while (LinesIn(queryLog_) < queries_) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "query " << queries_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The port is open on a line that is there.
+    bool LineUp() const {
+        const serial::CommPort& port = form2->Link().Port();
+        return port.State() == serial::HandleState::Open && !port.LineLost();
     }
 
     std::vector<std::string> Readings() const {
@@ -57,21 +114,28 @@ protected:
             EXPECT_EQ(line.find('\0'), std::string::npos) << "line " << i;
         }
     }
+
+private:
+    int meters_ = 0;
+    std::string queryLog_;
+    std::size_t queries_ = 0;
+    testing_support::LineEnd port_;
 };
 
 TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
-    auto meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--vanish-after", "3"});
+    // The watch on the port also holds the pts number, so that no other pseudo-terminal takes
+    // the name while it is down.
+    auto meter = StartMeter({"--vanish-after", "3"});
     PointAt(*form2, meter->PortName());
-    // Holds the pts number, so that no other pseudo-terminal takes the name while it is down.
-    const auto holdsTheName = testing_support::WatchPort(meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
-    for (int i = 0; i < 30 && meter->Running(); ++i)
-        RecordTicks(1, 300);
-    ASSERT_FALSE(meter->Running());
+    RecordTicks(3);
+    Tick();
+    ASSERT_EQ(meter->WaitForExit(), 0) << "the meter goes away a second after its last answer";
     const int linesBefore = form1->DataStock.Count();
     // What these ticks cost with the line gone is measured in bench/bench_tick.cpp.
-    RecordTicks(3, 300);
+    for (int i = 0; i < 3; ++i)
+        Tick();
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     EXPECT_EQ(form1->DataStock.Count(), linesBefore + 3);
     form1->StartRecordClick();  // stop
@@ -80,7 +144,7 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     EXPECT_EQ(reports, QStringList{app::LineLostText(form2->PortName->text())});
     reports.clear();
 
-    meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{});
+    meter = StartMeter({});
     PointAt(*form2, meter->PortName());
     form1->StartRecordClick();
     EXPECT_EQ(form2->ERROR_MESS->text(), QString());
@@ -96,21 +160,27 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link under /dev needs root";
     const std::string name = "rl" + std::to_string(::getpid() % 100000);
     const std::string link = "/dev/" + name;
-    auto meter = std::make_unique<MeterSimProcess>(
-        std::vector<std::string>{"--vanish-after", "3", "--link", link});
+    auto meter = StartMeter({"--vanish-after", "3", "--link", link});
     PointAt(*form2, name);
     ChooseTimeSpan(0);
     form1->StartRecordClick();
-    for (int i = 0; i < 30 && meter->Running(); ++i)
-        RecordTicks(1, 300);
-    ASSERT_FALSE(meter->Running());
-    RecordTicks(3, 300);
+    RecordTicks(3);
+    Tick();
+    ASSERT_EQ(meter->WaitForExit(), 0) << "the meter goes away a second after its last answer";
+    for (int i = 0; i < 3; ++i)
+        Tick();
     EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
     const std::size_t whileDown = Readings().size();
     ASSERT_GE(whileDown, 6u) << "three replies, then three ticks with the line down";
 
-    meter = std::make_unique<MeterSimProcess>(std::vector<std::string>{"--link", link});
-    RecordTicks(4);
+    meter = StartMeter({"--link", link});
+    // The line is tried again at most once a second of ticks; the tick that brings it back
+    // asks the meter, and the next one reads the answer.
+    for (int i = 0; i < 3 && !LineUp(); ++i)
+        Tick();
+    ASSERT_TRUE(LineUp());
+    AwaitAnswer(kReplyWidth);
+    Tick();
     EXPECT_EQ(form1->Mesure, "1");
     EXPECT_EQ(form2->ERROR_MESS->text(), QString());
     const std::vector<std::string> readings = Readings();
@@ -124,16 +194,18 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
 struct FaultCase {
     const char* name;
     std::vector<std::string> arguments;
+    // What each answer brings to the port before the next tick reads.
+    std::size_t answerBytes;
 };
 
 class MeterFaults : public MeterFaultTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
-    const MeterSimProcess meter(GetParam().arguments);
-    PointAt(*form2, meter.PortName());
+    const auto meter = StartMeter(GetParam().arguments);
+    PointAt(*form2, meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
-    RecordTicks(8);
+    RecordTicks(8, GetParam().answerBytes);
     form1->StartRecordClick();
     EXPECT_EQ(Readings().size(), 8u);
     EXPECT_TRUE(reports.isEmpty());
@@ -141,21 +213,27 @@ TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
     ExpectWellFormedLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MeterFaults,
-                         ::testing::Values(FaultCase{"Garbage", {"--fault", "garbage"}},
-                                           FaultCase{"NulBytes", {"--fault", "nul"}},
-                                           FaultCase{"Flood", {"--fault", "flood", "--baud", "0"}},
-                                           FaultCase{"PartialReplies", {"--fault", "partial"}},
-                                           FaultCase{"SplitAcrossReads", {"--baud", "300"}},
-                                           FaultCase{"NoAnswer", {"--fault", "silent"}}),
-                         testing_support::CaseName());
+// A flood is read once more than one read's worth waits; a reply at 300 bit/s, when half of it
+// has come, so that its other half is the next read's.
+constexpr std::size_t kBacklog = serial::MeterLink::kReceiveBytes + 1;
+constexpr std::size_t kHalfReply = kReplyWidth / 2;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MeterFaults,
+    ::testing::Values(FaultCase{"Garbage", {"--fault", "garbage"}, kReplyWidth},
+                      FaultCase{"NulBytes", {"--fault", "nul"}, kReplyWidth},
+                      FaultCase{"Flood", {"--fault", "flood", "--baud", "0"}, kBacklog},
+                      FaultCase{"PartialReplies", {"--fault", "partial"}, kHalfReply},
+                      FaultCase{"SplitAcrossReads", {"--baud", "300"}, kHalfReply},
+                      FaultCase{"NoAnswer", {"--fault", "silent"}, kNoBytes}),
+    testing_support::CaseName());
 
 TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
-    const MeterSimProcess meter({"--fault", "silent"});
-    PointAt(*form2, meter.PortName());
+    const auto meter = StartMeter({"--fault", "silent"});
+    PointAt(*form2, meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
-    RecordTicks(4);
+    RecordTicks(4, kNoBytes);
     const std::vector<std::string> readings = Readings();
     ASSERT_EQ(readings.size(), 4u);
     for (const std::string& reading : readings)
@@ -166,11 +244,11 @@ TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
 // The line holds replies back to back, far more than one read takes: each sample reads the
 // newest of them.
 TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
-    const MeterSimProcess meter({"--fault", "flood", "--baud", "0"});
-    PointAt(*form2, meter.PortName());
+    const auto meter = StartMeter({"--fault", "flood", "--baud", "0"});
+    PointAt(*form2, meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
-    RecordTicks(6);
+    RecordTicks(6, kBacklog);
     const std::vector<std::string> readings = Readings();
     ASSERT_EQ(readings.size(), 6u);
     for (std::size_t i = 1; i < readings.size(); ++i)
@@ -178,8 +256,8 @@ TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
 }
 
 TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
-    const MeterSimProcess meter({"--fault", "nul"});
-    PointAt(*form2, meter.PortName());
+    const auto meter = StartMeter({"--fault", "nul"});
+    PointAt(*form2, meter->PortName());
     ChooseTimeSpan(0);
     form1->StartRecordClick();
     RecordTicks(3);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "core/text_conversion.h"
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ struct Outcome {
 };
 
 // How long a program may take to end once it has been told to, or to refuse at its start.
-constexpr int kDeadlineMs = 30'000;
+constexpr int kDeadlineMs = testing_support::kPatienceMs;
 
 QProcessEnvironment Environment(const QTemporaryDir& state, const QStringList& unset = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,7 +54,7 @@ void Start(QProcess& program, const QStringList& arguments, const QTemporaryDir&
            const QStringList& command = {QStringLiteral(RECORDER_PROGRAM_PATH)}) {
     program.setProcessEnvironment(Environment(state, unset));
     program.start(command[0], command.mid(1) + arguments);
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
 }
 
 Outcome Ended(QProcess& program) {
@@ -201,7 +203,23 @@ protected:
 
     void StartRecording() { StartRecording(meter); }
 
-    testing_support::MeterSimProcess meter{{"--wave", "constant:12.34"}};
+    // Reads the program's standard error, with the event loop running, until it tells text
+    // (kPatience at the most); all it told.
+    QString AwaitTold(const QString& text) {
+        QString told;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                told += QString::fromUtf8(program.readAllStandardError());
+                return told.contains(text);
+            },
+            kDeadlineMs))
+            << "not told: " << text.toStdString();
+        return told;
+    }
+
+    // The meter answers a while after each query, as a meter does, so that the tick that asked
+    // has read the line before the answer comes, however long the machine keeps it waiting.
+    testing_support::MeterSimProcess meter{{"--wave", "constant:12.34", "--delay", "100"}};
     QTemporaryDir state;
     QTemporaryDir folder;
     const QString out = folder.filePath(QStringLiteral("record.dat"));
@@ -212,9 +230,10 @@ protected:
 TEST_F(HeadlessProgramTest, ASignalStopsTheRecordAsTheButtonWouldAndSavesIt) {
     for (const int signal : {SIGINT, SIGTERM}) {
         StartRecording();
-        QThread::msleep(3000);
+        ASSERT_TRUE(WaitUntil(program, [&] { return JournalTicks(state).size() >= 4; }))
+            << "signal " << signal;
         ::kill(static_cast<pid_t>(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(10'000));
+        ASSERT_TRUE(program.waitForFinished(kDeadlineMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         const std::string saved = FileBytes(out);
@@ -237,10 +256,11 @@ TEST_F(HeadlessProgramTest, ASignalStopsTheRecordAsTheButtonWouldAndSavesIt) {
 // the time the program ran.
 TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
     StartRecording();
+    // The record runs for a while of real time: what the journal holds is measured against it.
     QThread::msleep(4000);
     const qint64 ran = clock.elapsed();
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-    ASSERT_TRUE(program.waitForFinished(10'000));
+    ASSERT_TRUE(program.waitForFinished(kDeadlineMs));
     const std::vector<core::LeftJournal> left =
         core::LeftJournal::FindIn(state.filePath(QStringLiteral("record")).toStdString());
     ASSERT_EQ(left.size(), 1u);
@@ -252,15 +272,15 @@ TEST_F(HeadlessProgramTest, AKilledRecordLosesAtMostTheJournalsLastSecond) {
 TEST_F(HeadlessProgramTest, ALostLineIsReportedOnTheErrorStreamAndTheRecordGoesOn) {
     const testing_support::MeterSimProcess vanishing({"--vanish-after", "2"});
     StartRecording(vanishing);
-    QThread::msleep(4500);
-    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
-    ASSERT_TRUE(program.waitForFinished(10'000));
-    EXPECT_EQ(program.exitCode(), 0);
-    const QString told = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(told.contains(
+    const QString lost =
         QStringLiteral("ポート「%1」の回線が切れました。記録は続け、1秒ごとに開き直します")
-            .arg(QString::fromStdString(vanishing.PortName()))))
-        << told.toStdString();
+            .arg(QString::fromStdString(vanishing.PortName()));
+    QString told = AwaitTold(lost);
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(program.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    told += QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(told.contains(lost)) << told.toStdString();
     const std::string saved = FileBytes(out);
     EXPECT_TRUE(saved.ends_with(",\r\n$\r\n"))
         << "samples with no reading until the end: " << saved;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "app/status_output.h"
+#include "core/reply_layout.h"
 #include "core/tick_clock.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
@@ -34,30 +34,44 @@ public:
 };
 
 // One program's windows on a settable tick count and a fixed time of day, with a meter of its
-// own that answers every query at once from the same wave.
+// own that answers every query from the same wave. It answers a while after the query, as a
+// meter does, so that the tick that asked has read the line before the answer comes, however
+// long the machine keeps the test from running.
 struct Bench {
     Bench() {
         form1.Timer1->stop();
         form1.CurrentTime = [] { return QTime(23, 59, 58); };
     }
 
-    // One tick after ms more, then time for the meter's answer to arrive.
     void TickAfter(std::uint32_t ms) {
         clock.Advance(ms);
         form1.Timer1Timer();
-        QTest::qWait(40);
+    }
+
+    // Waits until the meter's answer to the query just sent is at the port in full, so that
+    // the next tick reads it however late the meter was scheduled.
+    void AwaitAnswer() const {
+        ASSERT_TRUE(port.WaitForArrival(core::reply_layout::kReplyWidth)) << "no answer";
+    }
+
+    void SampleAfter(std::uint32_t ms) {
+        TickAfter(ms);
+        AwaitAnswer();
     }
 
     // Samples at every tick; one long step takes the record past its span's end.
     void RunScript() {
         for (int i = 0; i < 8; ++i)
-            TickAfter(500);
-        TickAfter(1'799'000);
+            SampleAfter(500);
+        SampleAfter(1'799'000);
         TickAfter(1'500);
         TickAfter(500);
     }
 
-    testing_support::MeterSimProcess meter{{"--wave", "ramp:0:3:0.25", "--baud", "0"}};
+    testing_support::MeterSimProcess meter{
+        {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
+    // Opened before the recorder opens the port, to see the answers arrive.
+    const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
     core::ManualTickClock clock{1'000'000};
     SilentBeeper beeper;
     TForm2 form2;
@@ -98,7 +112,6 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
     ASSERT_EQ(recording.PortTrouble(), std::nullopt);
     headless.clock.Advance(500);
     recording.Start();
-    QTest::qWait(40);
     headless.RunScript();
     EXPECT_EQ(recording.Finish(), 0);
     std::fclose(told);

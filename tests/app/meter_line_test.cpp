@@ -21,6 +21,7 @@
 #include "recorder_fixture.h"
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -268,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                           t.form1->StartRecordClick();
                           FillTowardsTheMeter(t.meter.Name());
                           t.form1->Timer1->start();
-                          QTRY_VERIFY_WITH_TIMEOUT(t.Readings().size() >= 4, 20'000);
+                          EXPECT_TRUE(QTest::qWaitFor([&] { return t.Readings().size() >= 4; },
+                                                      testing_support::kPatienceMs));
                           t.form1->Timer1->stop();
                       },
                       [](const MeterLineTest& t) {

@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <string>
 
 #include "app/program_windows.h"
 #include "support/case_name.h"
+#include "support/patience.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -27,6 +29,8 @@ bool SettingsWindowBuilt() {
 
 TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine) {
     testing_support::PtyPair meter;
+    // Opened before the port, to see the reply arrive.
+    const testing_support::LineEnd port = testing_support::WatchPort(meter.Name());
     app::ProgramWindows windows;
     TForm1& form1 = windows.form1;
     form1.Timer1->stop();
@@ -37,9 +41,9 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     windows.line.SetQuery(QStringLiteral("READ?"));
     windows.line.SetTerminator(QStringLiteral("Return"));
     form1.StartRecordClick();
-    meter.Send("DC 012.34 mV \r");
-    ASSERT_TRUE(meter.WaitForArrival(0));
-    QTest::qWait(20);
+    const std::string reply = "DC 012.34 mV \r";
+    meter.Send(reply);
+    ASSERT_TRUE(port.WaitForArrival(reply.size()));
     form1.Timer1Timer();
     EXPECT_EQ(meter.Read(6), "READ?\r");
     EXPECT_EQ(form1.VoltageValue, " 012.34");
@@ -111,7 +115,7 @@ TEST_P(SettingsWindow, ComesToTheFrontOnSetRs232c) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.form1));
     QTest::mouseClick(windows.form1.SetRs, Qt::LeftButton);
     TForm2& form2 = windows.Form2();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return InFront(form2); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InFront(form2); }, testing_support::kPatienceMs));
     const Qt::WindowFlags flags = form2.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
@@ -122,9 +126,10 @@ TEST_P(SettingsWindow, ComesToTheFrontOnSetRs232c) {
     EXPECT_EQ(form2.maximumSize(), QSize(532, 348));
 
     GetParam().leave(windows);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GetParam().left(windows); }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return GetParam().left(windows); }, testing_support::kPatienceMs));
     QTest::mouseClick(windows.form1.SetRs, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return InFront(form2); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InFront(form2); }, testing_support::kPatienceMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, SettingsWindow, ::testing::ValuesIn(kLeftCases),

@@ -21,7 +21,7 @@ TEST_F(RecorderTest, OverwriteOnClickWaitClickWritesHeaderSamplesAndStopMark) {
     form1->NowTime->setText(QStringLiteral("14:05:09"));
     form1->StartRecordClick();
     TickAfter(312);
-    meter.Send("AB 000.51CDEF\r");
+    ASSERT_TRUE(meter.SendToPort("AB 000.51CDEF\r"));
     TickAfter(500);
     TickAfter(500);
     form1->StartRecordClick();
@@ -227,7 +227,9 @@ protected:
             case Step::kPress:
                 return form1->StartRecordClick();
             case Step::kTick:
-                if (SamplesNext()) meter.Send("AB 000.51CDEF\r");
+                if (SamplesNext()) {
+                    EXPECT_TRUE(meter.SendToPort("AB 000.51CDEF\r"));
+                }
                 return TickAfter(500);
             case Step::kWait:
                 return clock.Advance(5'000);

@@ -16,6 +16,7 @@
 #include "app/error_report.h"
 #include "app/set_rs.h"
 #include "support/case_name.h"
+#include "support/patience.h"
 #include "support/port_setup.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ class SetRsDialogTest : public ::testing::Test {
 protected:
     void ShowForm() {
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing_support::kPatienceMs));
     }
 
     // The text of every field the user can edit, in a fixed order.
@@ -161,7 +162,7 @@ TEST_F(SetRsDialogTest, TabOrderRunsFromTheCloseButton) {
 TEST_F(SetRsDialogTest, FocusStartsAtTheCloseButton) {
     ShowForm();
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, testing_support::kPatienceMs));
     EXPECT_EQ(QApplication::focusWidget(), form.BitBtn1);
 }
 
@@ -217,7 +218,7 @@ class TypedTextTest : public SetRsDialogTest, public ::testing::WithParamInterfa
 TEST_P(TypedTextTest, DropDownKeepsExactlyWhatWasTyped) {
     ShowForm();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, testing_support::kPatienceMs));
     auto* combo = form.findChild<QComboBox*>(GetParam().combo);
     const QStringList items = ItemsOf(combo);
     combo->setFocus();
@@ -277,7 +278,7 @@ TEST_F(SetRsDialogTest, SettingThatIsNotANumberReachesTheErrorReport) {
     ShowForm();
 
     QTest::mouseClick(form.Open, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
     EXPECT_EQ(reports, QStringList{"'abc' は数値ではありません."});
     EXPECT_EQ(form.ERROR_MESS->text(), "");
     app::ErrorReport::Instance().SetPresenter(nullptr);

@@ -19,6 +19,7 @@
 #include "core/error.h"
 #include "support/case_name.h"
 #include "support/expect_error.h"
+#include "support/idle.h"
 #include "support/port_setup.h"
 
 #include <gtest/gtest.h>
@@ -429,21 +430,24 @@ struct LostMeterCase {
 
 class LostMeterTest : public SetRsPortTest, public ::testing::WithParamInterface<LostMeterCase> {};
 
-// The event loop runs with the dead line too; what it takes meanwhile is measured in
-// bench/bench_serial.cpp.
+// The event loop runs with the dead line too, until it has nothing left to do; what it takes
+// meanwhile is measured in bench/bench_serial.cpp.
 TEST_P(LostMeterTest, LaterStepsFailAndANewPortOpens) {
-    constexpr int kWaitMs = 300;
     form.OpenComm();
     ASSERT_EQ(form.ERROR_MESS->text(), "");
     meter.Close();
 
-    if (GetParam().first == FirstStep::EventLoop) QTest::qWait(kWaitMs);
+    if (GetParam().first == FirstStep::EventLoop) {
+        EXPECT_TRUE(testing_support::RunUntilIdle());
+    }
     if (GetParam().first == FirstStep::Read) {
         form.ReadReply();
         EXPECT_EQ(form.ERROR_MESS->text(), "In ReadFile");
     }
     ExpectSendAndReadFail();
-    if (GetParam().first != FirstStep::EventLoop) QTest::qWait(kWaitMs);
+    if (GetParam().first != FirstStep::EventLoop) {
+        EXPECT_TRUE(testing_support::RunUntilIdle());
+    }
 
     form.CloseComm();
     PtyPair next;

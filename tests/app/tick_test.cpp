@@ -179,7 +179,7 @@ TEST_F(RecorderTest, RangeNotANumberFailsEverySampleWithoutDrawingOrLogging) {
     meter.Receive();
     const int lines = form1->DataStock.Count();
     for (std::uint32_t t = 1; t <= 3; ++t) {
-        meter.Send("AB 012.34CDEF\r");
+        ASSERT_TRUE(meter.SendToPort("AB 012.34CDEF\r"));
         clock.Advance(500);
         EXPECT_THROW(form1->Timer1Timer(), core::ConversionError);
         EXPECT_EQ(meter.Receive(), "D");
@@ -200,7 +200,7 @@ TEST_F(RecorderTest, SampleCarriesTheReplyThatHadArrived) {
     TickAfter(500);  // nothing had arrived: an empty reading
     EXPECT_EQ(form1->DataStock.Strings(form1->DataStock.Count() - 1), "500,");
     EXPECT_EQ(form1->Y_Value->text(), QStringLiteral("0"));
-    meter.Send("AB 012.34CDEF\r");
+    ASSERT_TRUE(meter.SendToPort("AB 012.34CDEF\r"));
     TickAfter(500);
     TickAfter(500);
     EXPECT_EQ(form1->DataStock.Strings(form1->DataStock.Count() - 1), "1500, 012.34");

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -31,10 +32,13 @@
 #include "recorder_fixture.h"
 #include "support/case_name.h"
 #include "support/expect_error.h"
+#include "support/idle.h"
 
 namespace {
 
+using testing_support::kPatienceMs;
 using testing_support::RecorderTest;
+using testing_support::RunUntilIdle;
 
 struct ControlRow {
     const char* name;
@@ -246,7 +250,7 @@ TEST_P(ClosingKeys, EndTheProgramWithNothingUnsaved) {
         QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
     else
         QTest::keyClick(form1->BitBtn1, static_cast<Qt::Key>(key));
-    QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form1->isVisible(); }, kPatienceMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ClosingKeys,
@@ -256,8 +260,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, ClosingKeys,
 TEST_F(RecorderTest, TypingCIntoAFieldDoesNotClose) {
     form1->show();
     form1->Range->setFocus();
+    const QSignalSpy pressed(form1->BitBtn1, &QPushButton::pressed);
     QTest::keyClick(form1->Range, Qt::Key_C);
-    QTest::qWait(300);
+    // A close comes only from the close button, whose click starts with its press.
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_TRUE(RunUntilIdle());
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(form1->Range->text(), QStringLiteral("10c"));
 }
@@ -272,7 +279,7 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     };
     QApplication::setActiveWindow(form1.get());
     QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kPatienceMs));
     EXPECT_TRUE(form1->isVisible());
 
     // Save: the save dialog runs and the window closes once the log is on disk.
@@ -456,17 +463,19 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
     std::string ticksSeenWhileOpen;
     app::ErrorReport::Instance().SetPresenter([&](const QString& text) {
         reports.append(text);
+        // Three more ticks of the window's own timer, the clock a tick on before each.
         for (int i = 0; i < 3; ++i) {
             clock.Advance(500);
-            QTest::qWait(550);
+            const std::string before = form1->PastTicks;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form1->PastTicks != before; }, kPatienceMs));
         }
         ticksSeenWhileOpen = form1->PastTicks;
         form1->Timer1->stop();
     });
     form1->Timer1->start();
     clock.Advance(500);
-    QTRY_VERIFY_WITH_TIMEOUT(!ticksSeenWhileOpen.empty(), 5000);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ticksSeenWhileOpen.empty(); }, kPatienceMs));
+    EXPECT_TRUE(RunUntilIdle());
     EXPECT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.first(), QStringLiteral("'abc' は有効な浮動小数点数ではありません."));
     EXPECT_GE(core::StrToInt(ticksSeenWhileOpen), 1500);

@@ -79,7 +79,8 @@ TEST(MeterSimTest, ReplyForARecorderThatHasGoneIsNotHandedToTheNextOne) {
         const auto first = OpenPort(meter.PortName());
         first.Send("D");
     }
-    // Gives the meter ample time to see the hang-up, long before the first reply is due.
+    // The meter sees the hang-up within one turn of its loop (50 ms at most), and nothing
+    // outside it shows that it has: real time has to pass, long before the first reply is due.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto second = OpenPort(meter.PortName());
     second.Send("D");

@@ -61,7 +61,10 @@ TEST_P(DeadHandleTest, EveryStepFailsAndNothingReachesThePort) {
     port.Purge();
     port.Close();
     EXPECT_EQ(port.State(), GetParam().state);
-    EXPECT_EQ(meter.Receive(50), "");
+    // A byte sent from the port's side after all of that is the first the meter gets.
+    const testing_support::LineEnd after = testing_support::OpenPort(meter.Name());
+    after.Send("!");
+    EXPECT_EQ(meter.Read(1), "!");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,11 +258,16 @@ TEST(CommPortQueue, AFloodKeepsOnlyTheNewestDriverQueueFull) {
     std::string sent;
     for (int i = 0; i < 2000; ++i)
         sent += "DC 012.34 mV \r" + std::to_string(i % 10);
+    // Each piece has reached the port's queue before the next is sent.
     for (std::size_t at = 0; at < sent.size(); at += 1000) {
-        meter.Send(sent.substr(at, 1000));
-        QTest::qWait(5);
+        const std::string piece = sent.substr(at, 1000);
+        meter.Send(piece);
+        QByteArray waiting;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return port.Peek(waiting) && waiting.toStdString().ends_with(piece); },
+            testing_support::kPatienceMs))
+            << "piece at " << at;
     }
-    QTest::qWait(100);
     QByteArray all, received;
     while (port.Read(received, 100) && !received.isEmpty())
         all += received;

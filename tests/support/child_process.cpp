@@ -9,14 +9,13 @@
 #include <csignal>
 #include <thread>
 
+#include "support/patience.h"
+
 namespace testing_support {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long the program may take to start, to say something or to end.
-constexpr std::chrono::seconds kPatience{5};
 
 [[noreturn]] void Exec(const std::string& path, const std::vector<std::string>& args, int output) {
     ::dup2(output, STDOUT_FILENO);
@@ -83,7 +82,7 @@ int ChildProcess::WaitForExit() {
             pid_ = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // between looks
     }
     return -1;
 }

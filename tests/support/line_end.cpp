@@ -19,6 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The bytes of one write reach the other end together; this only bridges the kernel handing
+// them over in more than one piece.
+constexpr int kNextPieceMs = 20;
+
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
@@ -58,9 +62,9 @@ void LineEnd::Send(std::string_view bytes) const {
     }
 }
 
-std::string LineEnd::Receive(int timeoutMs) const {
+std::string LineEnd::Receive() const {
     std::string received;
-    while ((WaitForEvents(fd_, received.empty() ? timeoutMs : std::min(timeoutMs, 20)) & POLLIN) &&
+    while ((WaitForEvents(fd_, received.empty() ? kPatienceMs : kNextPieceMs) & POLLIN) &&
            ReadSome(fd_, received, SIZE_MAX)) {
     }
     return received;

@@ -2,16 +2,13 @@
 // One end of a pseudo-terminal line as a test holds it: the meter's side (the master) or the
 // port's side, opened by its name relative to /dev ("pts/4").
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace testing_support {
+#include "support/patience.h"
 
-// How long a test waits for something that should come at once; only a guard against
-// hanging, never a measure of speed.
-inline constexpr std::chrono::seconds kPatience{5};
+namespace testing_support {
 
 class LineEnd {
 public:
@@ -26,9 +23,9 @@ public:
     // Writes all of bytes; throws when the line takes them not.
     void Send(std::string_view bytes) const;
 
-    // Everything that has come so far, waiting up to timeoutMs for the first byte and at most
-    // 20 ms for each next piece; Receive(0) takes what has come without waiting.
-    std::string Receive(int timeoutMs = 200) const;
+    // What the other end has written, all at once: waits (at most kPatience) for the first
+    // byte, then takes what follows as long as it keeps coming within 20 ms.
+    std::string Receive() const;
 
     // Waits until count bytes have come (at most kPatience) and returns what came.
     std::string Read(std::size_t count) const;

@@ -6,7 +6,10 @@
 #include <termios.h>
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace testing_support {
 
@@ -18,6 +21,27 @@ PtyPair::PtyPair() : LineEnd(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
     ::tcgetattr(Fd(), &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(Fd(), TCSANOW, &tio);
+}
+
+namespace {
+
+// A descriptor of this process open on the device, duplicated, so that it can be watched
+// without touching the holder's own; none when the process has it not open.
+LineEnd OwnDescriptorOf(const std::string& device) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) != device) continue;
+        return LineEnd(::fcntl(std::stoi(entry.path().filename().string()), F_DUPFD_CLOEXEC, 0));
+    }
+    return LineEnd();
+}
+
+}  // namespace
+
+bool PtyPair::SendToPort(std::string_view bytes) const {
+    const LineEnd port = OwnDescriptorOf("/dev/" + name_);
+    Send(bytes);
+    return port.IsOpen() && port.WaitForArrival(bytes.size());
 }
 
 bool PtyPair::PortClosed() const {

@@ -3,6 +3,7 @@
 // master) and the program opens the other side by its name relative to /dev ("pts/4").
 
 #include <string>
+#include <string_view>
 
 #include "support/line_end.h"
 
@@ -17,6 +18,11 @@ public:
 
     // True when no program holds the port's side open.
     bool PortClosed() const;
+
+    // Sends bytes and waits (at most kPatience) until they wait at the port's side as this
+    // process holds it open, for the recorder's next read to find them; false when this
+    // process does not hold it open or they did not come.
+    bool SendToPort(std::string_view bytes) const;
 
 private:
     std::string name_;
