@@ -8,6 +8,7 @@
 #include "app/time_spans.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
+#include "core/reading.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
 
@@ -38,7 +39,8 @@ QString Integer(const QString& option, const QString& value) {
     return value;
 }
 
-// A range the conversion can divide by: a number in the region's format, not zero.
+// A range the conversion can divide by: a number in the region's format, not zero, and one
+// that gives a reading of 1 mV a percent (1e400 or 1e-40 would fail every sample of the run).
 QString Range(const QString& option, const QString& value) {
     long double range = 0;
     try {
@@ -47,6 +49,12 @@ QString Range(const QString& option, const QString& value) {
     }
     if (range == 0)
         throw BadValue(option, value, QStringLiteral("0 でない数値 (mV) を指定してください"));
+    try {
+        core::ConvertReading("  1.000\n", Utf8(value), DecimalSeparator());
+    } catch (const core::Error&) {
+        throw BadValue(option, value,
+                       QStringLiteral("読みを百分率にできる大きさの数値 (mV) を指定してください"));
+    }
     return value;
 }
 

@@ -125,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"RangeZero",
                      {"--headless", "--port", "p", "--out", "o", "--range", "0"},
                      "--range の値 '0' は使えません: 0 でない数値 (mV) を指定してください"},
+        BadArguments{"RangeTooLarge",
+                     {"--headless", "--port", "p", "--out", "o", "--range", "1e400"},
+                     "--range の値 '1e400' は使えません: "
+                     "読みを百分率にできる大きさの数値 (mV) を指定してください"},
+        BadArguments{"RangeTooSmall",
+                     {"--headless", "--port", "p", "--out", "o", "--range", "1e-40"},
+                     "--range の値 '1e-40' は使えません: "
+                     "読みを百分率にできる大きさの数値 (mV) を指定してください"},
         BadArguments{"LongQuery",
                      {"--headless", "--port", "p", "--out", "o", "--query",
                       "0123456789012345678901234567890123456789012345678901234567890123456789"
