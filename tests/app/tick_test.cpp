@@ -176,7 +176,7 @@ TEST_F(RecorderTest, RangeNotANumberFailsEverySampleWithoutDrawingOrLogging) {
     ConnectMeter();
     form1->Range->setText(QStringLiteral("10mV"));
     form1->StartRecordClick();
-    meter.Receive();
+    meter.Drain();
     const int lines = form1->DataStock.Count();
     for (std::uint32_t t = 1; t <= 3; ++t) {
         ASSERT_TRUE(meter.SendToPort("AB 012.34CDEF\r"));
