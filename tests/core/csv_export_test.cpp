@@ -245,7 +245,7 @@ TEST(ExportCsv, TakesAtMost64MBBesideTheLogForALargeLog) {
         const std::string path = dir / c.file;
         if (c.earlier) WriteBytes(path, "earlier\r\n");
         if (c.linked) std::filesystem::create_hard_link(path, dir / "link");
-        const rlim_t limit = (StatusKiB("VmData") + 64 * 1024) * 1024;
+        const rlim_t limit = StatusKiB("VmData") * 1024 + 64'000'000;
         EXPECT_EXIT(
             {
                 rlimit data{};
