@@ -1,3 +1,6 @@
+// The data file's writing side: a save through a temporary file renamed over the target, or
+// in place where a rename cannot keep the earlier file as it is.
+
 #include "core/data_file.h"
 
 #include <fcntl.h>
@@ -9,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "core/file_names.h"
 

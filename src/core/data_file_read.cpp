@@ -1,14 +1,14 @@
 // The data file's reading side: a load opens the file without waiting and reads it chunk by
 // chunk.
 
+#include "core/data_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
-
-#include "core/data_file.h"
 
 namespace core {
 namespace {
