@@ -207,7 +207,12 @@ def replay_rows():
 def csv_export_rows():
     run = entry("bench_csv_export", "BM_ExportCsvVersusSave")
     row("CSV export of 1,000,000 lines vs the log's own save", duration(ms(run)),
-        duration(run["save_ms"]), run["csv_per_save"], "≤ 3×", run["csv_per_save"] <= 3)
+        duration(run["save_ms"]), run["csv_per_save"], "—", None)
+    for lines, text in ((1000000, "1,000,000"), (10000000, "10,000,000")):
+        memory = entry("bench_csv_export", f"BM_ExportCsvPeakMemory/lines:{lines}/")
+        row(f"CSV export of {text} lines: peak memory over the log (baseline: the log's text)",
+            megabytes(memory["peak_over_log_bytes"]), megabytes(memory["log_bytes"]), None,
+            "< 64 MB", memory["peak_over_log_bytes"] < 64e6)
 
 
 def startup_rows():

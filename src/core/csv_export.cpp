@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/buffer_growth.h"
 #include "core/csv_field.h"
 #include "core/csv_reading_memo.h"
 #include "core/csv_time.h"
@@ -19,8 +18,11 @@ namespace core {
 namespace {
 
 constexpr std::string_view kHeaderRow = "record,start,elapsed_s,time_of_day,reading,percent\r\n";
-// A row takes about three times the bytes of its sample line; more is reserved as it is needed.
+// A row takes about three times the bytes of its sample line.
 constexpr std::size_t kRowBytesPerLineByte = 3;
+// The rows are handed on once they fill this much: few enough writes, and a buffer that stays
+// in the processor's cache.
+constexpr std::size_t kPieceBytes = 256 * 1024;
 
 // The line that starts at pos, pos moved past the break that ends it: CR LF, a lone CR or a
 // lone LF.
@@ -67,10 +69,12 @@ struct RecordColumns {
     std::optional<std::string_view> range;
 };
 
+// Makes the rows into a buffer of its own and hands them to put a piece at a time.
 class CsvWriter {
 public:
-    CsvWriter(std::size_t textSize, char decimalSeparator) : decimalSeparator_(decimalSeparator) {
-        out_.reserve(kHeaderRow.size() + kRowBytesPerLineByte * textSize);
+    CsvWriter(char decimalSeparator, const DataFilePut& put)
+        : decimalSeparator_(decimalSeparator), put_(put) {
+        out_.reserve(2 * kPieceBytes);
         out_.append(kHeaderRow);
     }
 
@@ -86,9 +90,10 @@ public:
         }
         std::move(above_.begin() + 1, above_.end(), above_.begin());
         above_.back() = line;
+        if (out_.size() >= kPieceBytes) PutOut();
     }
 
-    std::string Finish() { return std::move(out_); }
+    void Finish() { PutOut(); }
 
 private:
     void StartRecord() {
@@ -111,8 +116,12 @@ private:
         memo_.Clear();
     }
 
+    void PutOut() {
+        put_(out_);
+        out_.clear();
+    }
+
     void AppendRow(const SampleLineParts& sample) {
-        pages_.Prepare(out_, out_.size() + 1);
         const CsvReadingMemo::Probe probe = memo_.Prefetch(sample.reading);
         out_.append(record_.firstCells);
         AppendSeconds(out_, sample.milliseconds);
@@ -131,25 +140,33 @@ private:
 
     std::string out_;
     char decimalSeparator_;
+    const DataFilePut& put_;
     std::array<std::string_view, 4> above_{};  // the last four lines taken, the nearest last
     bool afterStartMark_ = false;
     int records_ = 0;
     RecordColumns record_;
     CsvReadingMemo memo_;
-    PagesAhead pages_;
 };
+
+void PutRecordLogCsv(std::string_view logText, char decimalSeparator, const DataFilePut& put) {
+    CsvWriter writer(decimalSeparator, put);
+    for (std::size_t pos = 0; pos < logText.size();)
+        writer.Take(NextLine(logText, pos));
+    writer.Finish();
+}
 
 }  // namespace
 
 std::string RecordLogCsv(std::string_view logText, char decimalSeparator) {
-    CsvWriter writer(logText.size(), decimalSeparator);
-    for (std::size_t pos = 0; pos < logText.size();)
-        writer.Take(NextLine(logText, pos));
-    return writer.Finish();
+    std::string csv;
+    csv.reserve(kHeaderRow.size() + kRowBytesPerLineByte * logText.size());
+    PutRecordLogCsv(logText, decimalSeparator, [&](std::string_view piece) { csv.append(piece); });
+    return csv;
 }
 
 void ExportCsv(const RecordLog& log, const std::string& path, char decimalSeparator) {
-    WriteDataFile(path, RecordLogCsv(log.Text(), decimalSeparator));
+    WriteDataFile(
+        path, [&](const DataFilePut& put) { PutRecordLogCsv(log.Text(), decimalSeparator, put); });
 }
 
 }  // namespace core

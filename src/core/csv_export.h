@@ -10,7 +10,7 @@
 
 namespace core {
 
-// The whole CSV of a log's text, the header row
+// The whole CSV of a log's text, in memory, the header row
 // "record,start,elapsed_s,time_of_day,reading,percent" first. The text is taken in lines split
 // at CR LF, a lone CR and a lone LF alike, so that the log as it is kept and the log loaded
 // from its saved file give the same CSV. Records are found as the replay finds them; the
@@ -20,7 +20,8 @@ namespace core {
 std::string RecordLogCsv(std::string_view logText, char decimalSeparator);
 
 // Writes the CSV of the log to the file as a save writes the log (see core::WriteDataFile),
-// raising the same errors.
+// raising the same errors. The rows are written as they are made, a few hundred kilobytes at
+// a time, so that the export takes little memory beside the log's own whatever its size.
 void ExportCsv(const RecordLog& log, const std::string& path, char decimalSeparator);
 
 }  // namespace core

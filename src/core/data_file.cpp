@@ -1,3 +1,6 @@
+// The data file's writing side: a save through a temporary file renamed over the target, or
+// in place where a rename cannot keep the earlier file as it is.
+
 #include "core/data_file.h"
 
 #include <fcntl.h>
@@ -9,18 +12,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "core/file_names.h"
 
 namespace core {
 namespace {
-
-// Small enough to stay in the processor's cache while it is scanned.
-constexpr std::size_t kReadChunk = 64 * 1024;
-
-// Opening never waits on a FIFO or a terminal, and a terminal never becomes ours.
-constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);
@@ -60,7 +56,7 @@ bool RenameWouldChange(const struct stat& info) {
 
 // Opening for writing is the permission check: it changes nothing in the file.
 FileDescriptor OpenForWriting(const SaveTarget& target, const std::string& shown_path) {
-    FileDescriptor file(::open(target.path.c_str(), O_WRONLY | kOpenFlags));
+    FileDescriptor file(::open(target.path.c_str(), O_WRONLY | kOpenWithoutWaiting));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_ino != target.existing->st_ino || info.st_dev != target.existing->st_dev) {
@@ -85,13 +81,24 @@ void EnsureRoomFor(int fd, std::size_t size) {
     }
 }
 
-// Overwrites from the start, then cuts what is left of the earlier text.
-void WriteInPlace(FileDescriptor file, std::string_view bytes) {
-    EnsureRoomFor(file.Get(), bytes.size());
+std::size_t CountOf(const DataFileBytes& bytes) {
+    std::size_t count = 0;
+    bytes([&](std::string_view piece) { count += piece.size(); });
+    return count;
+}
+
+// Overwrites from the start, then cuts what is left of the earlier text. The bytes are
+// counted first, so that the room for them is made sure of before the first byte changes.
+void WriteInPlace(FileDescriptor file, const DataFileBytes& bytes) {
+    EnsureRoomFor(file.Get(), CountOf(bytes));
     if (::lseek(file.Get(), 0, SEEK_SET) != 0) throw WriteError();
-    WriteAll(file.Get(), bytes);
-    if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(file.Get()) != 0 || !file.Close()) {
+    std::size_t written = 0;
+    bytes([&](std::string_view piece) {
+        WriteAll(file.Get(), piece);
+        written += piece.size();
+    });
+    if (::ftruncate(file.Get(), static_cast<off_t>(written)) != 0 || ::fsync(file.Get()) != 0 ||
+        !file.Close()) {
         throw WriteError();
     }
 }
@@ -138,8 +145,8 @@ bool IsDanglingLink(const std::string& path) {
 }
 
 // O_EXCL would refuse the link itself, so the new file is checked to be a regular one.
-void CreateThroughLink(const std::string& path, std::string_view bytes) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | kOpenFlags, 0666));
+void CreateThroughLink(const std::string& path, const DataFileBytes& bytes) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | kOpenWithoutWaiting, 0666));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw CreateError(path);
@@ -153,34 +160,6 @@ bool FolderRefusesNewFiles(int error) {
     return error == EACCES || error == EPERM;
 }
 
-struct stat StatusOf(const FileDescriptor& file, const std::string& path) {
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) throw OpenError(path);
-    return info;
-}
-
-// A write, a cut or an append in between changes one of these.
-bool SameContentStatus(const struct stat& a, const struct stat& b) {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-std::optional<std::size_t> ReadChunks(const FileDescriptor& file, const std::string& path,
-                                      const std::function<void(std::string_view)>& consume) {
-    std::vector<char> chunk(kReadChunk);
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(file.Get(), chunk.data(), chunk.size(), offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw OpenError(path);
-        if (got == 0) return std::nullopt;
-        const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
-        const std::size_t zero = bytes.find('\0');
-        consume(bytes.substr(0, zero));
-        if (zero != bytes.npos) return static_cast<std::size_t>(offset) + zero;
-        offset += got;
-    }
-}
-
 }  // namespace
 
 FileError CreateError(const std::string& path) {
@@ -189,16 +168,8 @@ FileError CreateError(const std::string& path) {
 FileError WriteError() {
     return FileError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
 }
-FileError OpenError(const std::string& path) {
-    return FileError("ﾌｧｲﾙ " + path + " は開けません");
-}
 
-std::string CutLoadMessage(const std::string& path, std::size_t bytes) {
-    return "ﾌｧｲﾙ " + path + " は NUL 文字の前の " + std::to_string(bytes) +
-           " ﾊﾞｲﾄまでしか読み込めません";
-}
-
-void WriteDataFile(const std::string& path, std::string_view bytes) {
+void WriteDataFile(const std::string& path, const DataFileBytes& bytes) {
     const SaveTarget target = ResolveTarget(path);
     if (!target.existing && IsDanglingLink(path)) return CreateThroughLink(path, bytes);
     std::optional<FileDescriptor> earlier;
@@ -211,35 +182,13 @@ void WriteDataFile(const std::string& path, std::string_view bytes) {
         if (!earlier || !FolderRefusesNewFiles(temp.Error())) throw CreateError(path);
         return WriteInPlace(std::move(*earlier), bytes);
     }
-    temp.Write(bytes);
+    bytes([&](std::string_view piece) { temp.Write(piece); });
     const mode_t mode = target.existing ? target.existing->st_mode & 07777 : 0666 & ~CurrentUmask();
     temp.RenameOver(target.path, mode, path);
 }
 
-// Looked at before it is opened, since opening a device can already act on it; looked at
-// again once open, in case the name was given to another file in between.
-FileDescriptor OpenDataFile(const std::string& path) {
-    struct stat named {};
-    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) throw OpenError(path);
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | kOpenFlags));
-    struct stat opened {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
-        throw OpenError(path);
-    }
-    return file;
-}
-
-std::size_t DataFileSize(const FileDescriptor& file, const std::string& path) {
-    return static_cast<std::size_t>(StatusOf(file, path).st_size);
-}
-
-std::optional<std::size_t> ReadUpToZero(const FileDescriptor& file, const std::string& path,
-                                        const std::function<void(std::string_view)>& consume) {
-    const struct stat before = StatusOf(file, path);
-    const std::optional<std::size_t> zero_at = ReadChunks(file, path, consume);
-    if (!SameContentStatus(before, StatusOf(file, path))) throw OpenError(path);
-    return zero_at;
+void WriteDataFile(const std::string& path, std::string_view bytes) {
+    WriteDataFile(path, [bytes](const DataFilePut& put) { put(bytes); });
 }
 
 }  // namespace core

@@ -21,7 +21,12 @@ FileError OpenError(const std::string& path);    // "ﾌｧｲﾙ <path> は開�
 // The report of a load that stopped at a zero byte after reading `bytes` bytes of the file.
 std::string CutLoadMessage(const std::string& path, std::size_t bytes);
 
-// Writes bytes as the whole content of the file named path, where this user may write that
+// Where the bytes of a file being written go, piece by piece, in order.
+using DataFilePut = std::function<void(std::string_view)>;
+// Gives the whole content of a file to put, piece by piece; the same bytes at every call.
+using DataFileBytes = std::function<void(const DataFilePut& put)>;
+
+// Writes the bytes as the whole content of the file named path, where this user may write that
 // file. A symbolic link is followed and the file it names written; the link stays. The text
 // normally goes to a new file beside the target, renamed over it once complete and synced, so
 // that a failed save leaves the earlier file as it was. The earlier file is written in place
@@ -30,7 +35,11 @@ std::string CutLoadMessage(const std::string& path, std::size_t bytes);
 // limit and the disk space are made sure of before the first byte changes. An existing target
 // keeps its permission bits; a new one gets 0666 & ~umask.
 // Raises CreateError when the file may not be written or is not a regular file, and
-// WriteError when writing fails.
+// WriteError when writing fails. Each piece is written as it comes, so the whole content is
+// never held in memory; in place, the bytes are asked for twice, to be counted and then
+// written. What the bytes raise goes through, before the first byte of the earlier file
+// changes, and no temporary file is left.
+void WriteDataFile(const std::string& path, const DataFileBytes& bytes);
 void WriteDataFile(const std::string& path, std::string_view bytes);
 
 // Opens the file for reading, never waiting: a FIFO, a device, a socket or a directory is

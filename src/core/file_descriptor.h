@@ -1,11 +1,15 @@
 #pragma once
 // An open file descriptor, closed when it goes out of scope.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
 
 namespace core {
+
+// Opening with these never waits on a FIFO or a terminal, and a terminal never becomes ours.
+inline constexpr int kOpenWithoutWaiting = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 class FileDescriptor {
 public:

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -195,6 +198,66 @@ TEST(ExportCsv, WritesTheCsvAsASaveWritesTheLog) {
     EXPECT_EQ(ReadBytes(dir / "log.csv"), RecordLogCsv(log.Text(), '.'));
     testing_support::ExpectError<FileError>([&] { ExportCsv(log, dir.Path(), '.'); },
                                             CreateError(dir.Path()).what());
+}
+
+// A figure of this process's /proc/self/status, in KiB; 0 when it is not there.
+rlim_t StatusKiB(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string name; status >> name;) {
+        rlim_t kib = 0;
+        if (name.substr(0, name.size() - 1) == field && status >> kib) return kib;
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// One record of 1,500,000 sample lines: a log of 28 MB whose CSV takes 75 MB.
+RecordLog LargeRecord() {
+    RecordLog log;
+    log.Add(RecordHeader({"Bench A\r\n", "3600", "12:00:00", "100"}, true));
+    for (int i = 0; i < 1'500'000; ++i) {
+        std::array<char, 32> line;
+        std::snprintf(line.data(), line.size(), "%d, %06.2f", i * 500, (i % 10'000) / 100.0);
+        log.Add(line.data());
+    }
+    log.Add(kStopMark);
+    return log;
+}
+
+// Over a new file, over an earlier one and in place over one with another link, the export
+// writes a large log's CSV in a child process whose private memory may grow by no more than
+// 64 MB: the CSV is never held whole.
+TEST(ExportCsv, TakesAtMost64MBBesideTheLogForALargeLog) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves its memory as it goes";
+#endif
+    const TempDir dir;
+    const RecordLog log = LargeRecord();
+    const std::string csv = RecordLogCsv(log.Text(), '.');
+    ASSERT_GT(csv.size(), 70'000'000u);
+    const struct {
+        const char* file;
+        bool earlier, linked;
+    } cases[] = {
+        {"new.csv", false, false}, {"earlier.csv", true, false}, {"linked.csv", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir / c.file;
+        if (c.earlier) WriteBytes(path, "earlier\r\n");
+        if (c.linked) std::filesystem::create_hard_link(path, dir / "link");
+        const rlim_t limit = StatusKiB("VmData") * 1024 + 64'000'000;
+        EXPECT_EXIT(
+            {
+                rlimit data{};
+                ::getrlimit(RLIMIT_DATA, &data);
+                data.rlim_cur = limit;
+                if (::setrlimit(RLIMIT_DATA, &data) != 0) std::exit(2);
+                ExportCsv(log, path, '.');
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_TRUE(ReadBytes(path) == csv);
+    }
 }
 
 // The cells joined by unit separators, the rows by record separators.
