@@ -111,6 +111,11 @@ private:
 struct Spent {
     double cpu = 0;
     double wall = 0;
+    Spent& operator+=(const Spent& other) {
+        cpu += other.cpu;
+        wall += other.wall;
+        return *this;
+    }
 };
 
 // The work's processor time until the journal has written it, and the wall time of the work.
@@ -124,64 +129,68 @@ Spent Measure(LoadingWindow& window, Work work) {
     return spent;
 }
 
-void SetCounters(benchmark::State& state, const Spent& total) {
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = 1000 * total.cpu / runs;
-    state.counters["wall_ms"] = 1000 * total.wall / runs;
-}
+// Both windows take turns, so that a machine busier at one moment weighs on both alike.
+struct BothWindows {
+    LoadingWindow off{false};
+    LoadingWindow on{true};
+    Spent offSpent;
+    Spent onSpent;
 
-// Time: the processor time of one load into an empty log. Counters: its mean processor time
-// and wall time.
-void BM_LoadThroughTheWindow(benchmark::State& state, bool journal) {
-    TheLabFile();
-    LoadingWindow window(journal);
-    Spent total;
-    for (auto _ : state) {
-        window.Empty();
-        const Spent spent = Measure(window, [&] { window.Load(); });
-        state.SetIterationTime(spent.cpu);
-        total.cpu += spent.cpu;
-        total.wall += spent.wall;
-    }
-    if (!window.Loaded()) state.SkipWithError("the file was not loaded");
-    if (!window.JournalWritten()) state.SkipWithError("the journal could not be written");
-    SetCounters(state, total);
-}
-BENCHMARK_CAPTURE(BM_LoadThroughTheWindow, journal_off, false)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
-BENCHMARK_CAPTURE(BM_LoadThroughTheWindow, journal_on, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    bool Written() const { return on.JournalWritten(); }
 
-// Time: the processor time of the first sample line after a load, until the journal holds it.
-// Counters: its mean processor time, and the wall time the sample took on the window's thread.
-void BM_FirstSampleAfterALoad(benchmark::State& state, bool journal) {
-    TheLabFile();
-    LoadingWindow window(journal);
-    Spent total;
-    for (auto _ : state) {
-        window.Empty();
-        window.Load();
-        window.WaitForJournal();
-        const Spent spent = Measure(window, [&] { window.LogSample(); });
-        state.SetIterationTime(spent.cpu);
-        total.cpu += spent.cpu;
-        total.wall += spent.wall;
+    // Time: the journal's run. Counters: the means of both, and their ratio.
+    void Report(benchmark::State& state) const {
+        const auto runs = static_cast<double>(state.iterations());
+        state.counters["off_cpu_ms"] = 1000 * offSpent.cpu / runs;
+        state.counters["on_cpu_ms"] = 1000 * onSpent.cpu / runs;
+        state.counters["on_per_off"] = onSpent.cpu / offSpent.cpu;
+        state.counters["off_wall_ms"] = 1000 * offSpent.wall / runs;
+        state.counters["on_wall_ms"] = 1000 * onSpent.wall / runs;
     }
-    if (!window.JournalWritten()) state.SkipWithError("the journal could not be written");
-    SetCounters(state, total);
+};
+
+// One load into an empty log in each window.
+void BM_LoadThroughTheWindow(benchmark::State& state) {
+    TheLabFile();
+    BothWindows windows;
+    // The first load of a window pays for first page faults; kept out.
+    windows.off.Load();
+    windows.on.Load();
+    for (auto _ : state) {
+        for (LoadingWindow* window : {&windows.off, &windows.on})
+            window->Empty();
+        windows.offSpent += Measure(windows.off, [&] { windows.off.Load(); });
+        const Spent on = Measure(windows.on, [&] { windows.on.Load(); });
+        windows.onSpent += on;
+        state.SetIterationTime(on.cpu);
+    }
+    if (!windows.off.Loaded() || !windows.on.Loaded())
+        state.SkipWithError("the file was not loaded");
+    if (!windows.Written()) state.SkipWithError("the journal could not be written");
+    windows.Report(state);
 }
-BENCHMARK_CAPTURE(BM_FirstSampleAfterALoad, journal_off, false)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstSampleAfterALoad, journal_on, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_LoadThroughTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The first sample line after a load in each window, until the journal holds it; the wall time
+// is what the sample takes on the window's thread.
+void BM_FirstSampleAfterALoad(benchmark::State& state) {
+    TheLabFile();
+    BothWindows windows;
+    for (auto _ : state) {
+        for (LoadingWindow* window : {&windows.off, &windows.on}) {
+            window->Empty();
+            window->Load();
+            window->WaitForJournal();
+        }
+        windows.offSpent += Measure(windows.off, [&] { windows.off.LogSample(); });
+        const Spent on = Measure(windows.on, [&] { windows.on.LogSample(); });
+        windows.onSpent += on;
+        state.SetIterationTime(on.cpu);
+    }
+    if (!windows.Written()) state.SkipWithError("the journal could not be written");
+    windows.Report(state);
+}
+BENCHMARK(BM_FirstSampleAfterALoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

@@ -49,17 +49,12 @@ void JournalFile::Truncate(std::size_t size) {
 }
 
 void JournalFile::Replace(std::string_view text) {
+    if (!path_.empty()) return NameWith(text);
     NewFile made = Create();
     WriteAt(made.file.Get(), text, 0);
-    if (path_.empty()) {
-        ::unlink(made.path.c_str());
-        file_ = std::move(made.file);
-        unsynced_ = true;
-    } else {
-        if (::fdatasync(made.file.Get()) != 0) throw Failure(made.path);
-        Publish(std::move(made));
-        unsynced_ = false;
-    }
+    ::unlink(made.path.c_str());
+    file_ = std::move(made.file);
+    unsynced_ = true;
     size_ = text.size();
 }
 
@@ -77,6 +72,22 @@ void JournalFile::Unname() {
     if (path_.empty()) return;
     if (::unlink(path_.c_str()) != 0 && errno != ENOENT) throw Failure(path_);
     path_.clear();
+}
+
+void JournalFile::NameWith(std::string_view text) {
+    NewFile made = Create();
+    WriteAt(made.file.Get(), text, 0);
+    if (::fdatasync(made.file.Get()) != 0) throw Failure(made.path);
+    Publish(std::move(made));
+    size_ = text.size();
+    unsynced_ = false;
+}
+
+void JournalFile::Drop() {
+    Unname();
+    file_ = FileDescriptor();
+    size_ = 0;
+    unsynced_ = false;
 }
 
 // A file with no name is not a journal yet: Name syncs the copy it makes.
