@@ -18,8 +18,8 @@ case "${1:-}" in
         ;;
 esac
 
-programs=(bench_reading bench_record_log bench_serial bench_tick bench_sampling bench_replay
-    bench_csv_export bench_startup)
+programs=(bench_reading bench_record_log bench_load bench_serial bench_tick bench_sampling
+    bench_replay bench_csv_export bench_startup)
 
 build_programs() {
     mkdir -p "$out"
@@ -123,6 +123,17 @@ def record_log_rows():
         load["log_per_text"], "< 2×", load["log_per_text"] < 2)
 
 
+def load_rows():
+    load = entry("bench_load", "BM_LoadThroughTheWindow")
+    row("Load of a 58 MB data file through the window (ReadDataClick), CPU, crash journal on "
+        "(baseline: journal off)", duration(load["on_cpu_ms"]), duration(load["off_cpu_ms"]),
+        load["on_per_off"], "≤ 1.1×", load["on_per_off"] <= 1.1)
+    first = entry("bench_load", "BM_FirstSampleAfterALoad")
+    row("First sample after that load, crash journal on: time on the window's thread "
+        "(baseline: journal off)", duration(first["on_wall_ms"]), duration(first["off_wall_ms"]),
+        None, "—", None)
+
+
 def reading_rows():
     both = ms(entry("bench_reading", "BM_ReadingToPercentAndYValue"))
     general = ms(entry("bench_reading", "BM_FloatToStr"))
@@ -222,7 +233,7 @@ def startup_rows():
         run["recorder_per_minimal"], "≤ 1.5×", run["recorder_per_minimal"] <= 1.5)
 
 
-for rows_of in (record_log_rows, reading_rows, serial_rows, tick_rows, sampling_rows,
+for rows_of in (record_log_rows, load_rows, reading_rows, serial_rows, tick_rows, sampling_rows,
                 replay_rows, csv_export_rows, startup_rows):
     try:
         rows_of()
@@ -239,6 +250,7 @@ PYTHON
 build_programs
 run bench_reading
 run bench_record_log
+run bench_load
 run bench_serial
 run bench_tick
 run bench_sampling --seconds "$seconds"

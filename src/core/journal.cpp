@@ -8,13 +8,13 @@
 namespace core {
 
 struct Journal::Change {
-    enum class Kind { kAppend, kShorten, kReplace, kName, kUnname, kAdopt };
+    enum class Kind { kAppend, kShorten, kReplace, kName, kNameWith, kUnname, kDrop, kAdopt };
     explicit Change(Kind kind, std::string bytes = {}, std::size_t size = 0,
                     FileDescriptor file = {})
         : kind(kind), bytes(std::move(bytes)), size(size), file(std::move(file)) {}
 
     Kind kind;
-    std::string bytes;  // appended bytes, the replacing text or the adopted path
+    std::string bytes;  // appended bytes, the replacing or named text, or the adopted path
     std::size_t size = 0;
     FileDescriptor file;  // the adopted journal
 };
@@ -51,20 +51,29 @@ std::string Journal::Path() const {
 }
 
 void Journal::Appended(std::string_view bytes) {
-    if (!failed_) Queue(Change(Change::Kind::kAppend, std::string(bytes)));
+    if (!failed_ && !behind_) Queue(Change(Change::Kind::kAppend, std::string(bytes)));
 }
 
 void Journal::Shortened(std::size_t size) {
-    if (!failed_) Queue(Change(Change::Kind::kShorten, {}, size));
+    if (!failed_ && !behind_) Queue(Change(Change::Kind::kShorten, {}, size));
 }
 
 void Journal::Replaced(const std::string& text) {
+    behind_ = false;
     if (!failed_) Queue(Change(Change::Kind::kReplace, text));
 }
 
+// A journal that failed still loses its name and its file.
+void Journal::Loaded() {
+    behind_ = true;
+    Queue(Change(Change::Kind::kDrop));
+}
+
 // A journal that failed still loses its name when nothing unsaved is left.
-void Journal::ModifiedChanged(bool modified) {
-    Queue(Change(modified ? Change::Kind::kName : Change::Kind::kUnname));
+void Journal::ModifiedChanged(bool modified, const std::string& text) {
+    if (!modified) return Queue(Change(Change::Kind::kUnname));
+    if (!std::exchange(behind_, false)) return Queue(Change(Change::Kind::kName));
+    if (!failed_) Queue(Change(Change::Kind::kNameWith, text));
 }
 
 // While changes keep coming the writer looks for them every kPoll by itself, so the log's
@@ -126,7 +135,8 @@ void Journal::WaitForWork(std::unique_lock<std::mutex>& lock) {
 }
 
 void Journal::Apply(Change& change) {
-    if (failed_ && change.kind != Change::Kind::kUnname) return;
+    if (failed_ && change.kind != Change::Kind::kUnname && change.kind != Change::Kind::kDrop)
+        return;
     try {
         switch (change.kind) {
             case Change::Kind::kAppend:
@@ -141,8 +151,14 @@ void Journal::Apply(Change& change) {
             case Change::Kind::kName:
                 file_.Name();
                 break;
+            case Change::Kind::kNameWith:
+                file_.NameWith(change.bytes);
+                break;
             case Change::Kind::kUnname:
                 file_.Unname();
+                break;
+            case Change::Kind::kDrop:
+                file_.Drop();
                 break;
             case Change::Kind::kAdopt:
                 file_.Adopt(std::move(change.file), std::move(change.bytes));

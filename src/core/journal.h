@@ -5,8 +5,9 @@
 //
 // The journal observes the log. Each change is queued at once, with no disk access on the
 // caller's thread; a thread of the journal's own writes them within a quarter of a second and
-// syncs them at most once a second. A journal that cannot be written is reported once
-// and then left alone; the log goes on without it.
+// syncs them at most once a second. A loaded text is left alone, since its data file holds it:
+// the journal takes the whole text only with the first unsaved change after the load. A journal
+// that cannot be written is reported once and then left alone; the log goes on without it.
 
 #include <atomic>
 #include <chrono>
@@ -56,7 +57,8 @@ public:
     void Appended(std::string_view bytes) override;
     void Shortened(std::size_t size) override;
     void Replaced(const std::string& text) override;
-    void ModifiedChanged(bool modified) override;
+    void Loaded() override;
+    void ModifiedChanged(bool modified, const std::string& text) override;
 
 private:
     struct Change;
@@ -66,6 +68,9 @@ private:
     void Apply(Change& change);
     void Sync();
     void Fail(const std::string& message);
+
+    // The log's thread's own: the file lacks a loaded text, which it takes whole once unsaved.
+    bool behind_ = false;
 
     // The writer thread's own.
     JournalFile file_;

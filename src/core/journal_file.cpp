@@ -49,16 +49,11 @@ void JournalFile::Truncate(std::size_t size) {
 }
 
 void JournalFile::Replace(std::string_view text) {
-    const bool named = !path_.empty();
-    NewFile made = CreateFilled([&](int fd) { WriteAt(fd, text, 0); }, named);
-    if (named) {
-        Publish(std::move(made));
-        unsynced_ = false;
-    } else {
-        ::unlink(made.path.c_str());
-        file_ = std::move(made.file);
-        unsynced_ = true;
-    }
+    if (!path_.empty()) return NameWith(text);
+    NewFile made = CreateFilled([&](int fd) { WriteAt(fd, text, 0); }, false);
+    ::unlink(made.path.c_str());
+    file_ = std::move(made.file);
+    unsynced_ = true;
     size_ = text.size();
 }
 
@@ -73,6 +68,19 @@ void JournalFile::Unname() {
     if (path_.empty()) return;
     if (::unlink(path_.c_str()) != 0 && errno != ENOENT) throw Failure(path_);
     path_.clear();
+}
+
+void JournalFile::NameWith(std::string_view text) {
+    Publish(CreateFilled([&](int fd) { WriteAt(fd, text, 0); }, true));
+    size_ = text.size();
+    unsynced_ = false;
+}
+
+void JournalFile::Drop() {
+    Unname();
+    file_ = FileDescriptor();
+    size_ = 0;
+    unsynced_ = false;
 }
 
 // A file with no name is not a journal yet: Name syncs the copy it makes.

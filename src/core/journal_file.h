@@ -1,7 +1,8 @@
 #pragma once
-// The crash journal's file as its writer keeps it: always the record log's whole text, under a
+// The crash journal's file as its writer keeps it: the record log's whole text, under a
 // journal name while the log holds unsaved entries and with no name otherwise (so that the text
-// is at hand when entries become unsaved again). The file is created in the folder on the first
+// is at hand when entries become unsaved again). A loaded text, which its data file holds, has
+// no file at all until it becomes unsaved. The file is created in the folder on the first
 // change and held under an exclusive flock for as long as it is open. Used from one thread.
 // Every failure raises FileError.
 
@@ -31,6 +32,12 @@ public:
     // Gives the text a journal name, or takes the name away.
     void Name();
     void Unname();
+
+    // Lets the text go, name and file: the log holds a loaded text.
+    void Drop();
+    // A new file with the text takes the journal name, or the named file's place, once the
+    // text is written and synced.
+    void NameWith(std::string_view text);
 
     // Makes what was written since the last sync durable.
     void Sync();

@@ -107,7 +107,7 @@ void RecordLog::Restore(std::string text) {
 void RecordLog::SetModified(bool modified) const {
     if (modified == modified_) return;
     modified_ = modified;
-    if (observer_) observer_->ModifiedChanged(modified);
+    if (observer_) observer_->ModifiedChanged(modified, text_);
 }
 
 std::string_view RecordLog::Line(int index) const {

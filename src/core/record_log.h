@@ -20,8 +20,11 @@ class RecordLogObserver {
 public:
     virtual void Appended(std::string_view bytes) = 0;   // bytes added at the end
     virtual void Shortened(std::size_t size) = 0;        // the text cut to its first size bytes
-    virtual void Replaced(const std::string& text) = 0;  // the whole text replaced
-    virtual void ModifiedChanged(bool modified) = 0;
+    virtual void Replaced(const std::string& text) = 0;  // the whole text replaced, unsaved
+    // The whole text replaced by a load: the loaded file holds it, so it is not handed over.
+    virtual void Loaded() = 0;
+    // With the whole text as it now stands, for an observer that left a loaded text alone.
+    virtual void ModifiedChanged(bool modified, const std::string& text) = 0;
 
 protected:
     ~RecordLogObserver() = default;

@@ -141,7 +141,7 @@ void RecordLog::TakeText(std::string& text, std::vector<std::uint32_t>& starts,
     text_.swap(text);
     starts_.swap(starts);
     loadZeroAt_ = zero_at;
-    if (observer_) observer_->Replaced(text_);
+    if (observer_) observer_->Loaded();
     SetModified(false);
 }
 

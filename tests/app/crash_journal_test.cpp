@@ -1,6 +1,7 @@
 // The crash journal of the whole program: a record killed mid-way comes back at the next start,
-// a second running program leaves the first one's journal alone, the termination signals end
-// the program with the journal kept, and a journal that cannot be written is reported once.
+// a loaded record with it, a load writes no journal, a second running program leaves the first
+// one's journal alone, the termination signals end the program with the journal kept, and a
+// journal that cannot be written is reported once.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include "core/journal_folder.h"
 #include "core/record_format.h"
 #include "support/child_process.h"
+#include "support/folder_watch.h"
 #include "support/idle.h"
 #include "support/meter_sim_process.h"
 
@@ -89,6 +92,20 @@ protected:
         return samples;
     }
 
+    // A data file of some thousand samples beside the journal folder, its line breaks mixed so
+    // that a load changes them.
+    std::string WriteLabFile() const {
+        std::string bytes =
+            "X axsis:10^-3 sec.\r\nSample&Condition\nX_Axsis_Full(sec):3600\n"
+            "12:00:00\nDMM_Y_Axsis_Range:100mV\n\n@\r\n";
+        for (int i = 0; i < 5000; ++i)
+            bytes.append(core::SampleLine(std::to_string(i * 500 + 312), " 012.34"))
+                .append(i % 3 == 0 ? "\r" : "\r\n");
+        const std::string path = state.filePath(QStringLiteral("lab.dat")).toStdString();
+        std::ofstream(path, std::ios::binary) << bytes.append("$");
+        return path;
+    }
+
     QTemporaryDir state;
     std::string folder = state.path().toStdString() + "/record";
     MeterSimProcess meter{{"--wave", "constant:12.34"}};
@@ -126,6 +143,69 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
         EXPECT_NE(bytes.find("\r\n" + sample + "\r\n"), std::string::npos) << sample;
     second.journal.Journal().Flush();
     EXPECT_EQ(OnlyJournal(), journal) << "the restored record keeps its journal";
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+}
+
+// The log's text once the file is loaded.
+std::string LoadedText(const std::string& path) {
+    core::RecordLog log;
+    log.LoadFromFile(path);
+    return log.Text();
+}
+
+// A kill right after the first sample that followed a load: the journal that is found holds the
+// loaded entries before the record's own, and they come back whole.
+TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
+    const std::string lab = WriteLabFile();
+    ChildProcess first(RECORDING_PROGRAM_PATH, {meter.PortName(), lab});
+    const std::string sample = RecordFor(first, 1).front();
+    // Sample lines are not followed by a line break until the next entry: the loaded file has
+    // no final one.
+    const std::string logged = "\r\n" + sample;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<std::string> names = Files();
+            return !names.empty() && ReadBytes(folder + "/" + names.front()).ends_with(logged);
+        },
+        10000));
+    first.Signal(SIGKILL);
+    first.WaitForExit();
+    const std::string bytes = ReadBytes(OnlyJournal());
+
+    app::Program second;
+    QString asked;
+    AnswerWithEnter(asked);
+    second.Start();
+    const core::RecordLog& log = second.windows.form1.DataStock;
+    EXPECT_EQ(log.Text(), bytes);
+    EXPECT_TRUE(log.Modified());
+    EXPECT_TRUE(bytes.starts_with(LoadedText(lab) + "\r\nX axsis:10^-3 sec.\r\n"));
+    EXPECT_NE(bytes.find(logged), std::string::npos);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+}
+
+// Nothing unsaved: the loaded file holds every entry, so the journal folder sees nothing made
+// or written until the first sample after the load, when the journal holds the whole log.
+TEST_F(CrashJournalTest, ALoadWritesNoJournalUntilTheFirstSampleAfterIt) {
+    const std::string lab = WriteLabFile();
+    ASSERT_TRUE(core::MakeJournalFolder(folder));
+    app::Program program;
+    program.Start();
+    TForm1& form1 = program.windows.form1;
+    testing_support::FolderWatch watch(folder);
+    ASSERT_TRUE(watch.Watching());
+    form1.ExecDialog = [&lab](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(lab));
+        return true;
+    };
+    form1.ReadDataClick();
+    program.journal.Journal().Flush();
+    EXPECT_EQ(watch.Events(), std::vector<std::string>{});
+    ASSERT_EQ(form1.DataStock.Text(), LoadedText(lab));
+
+    form1.LogSample("312", " 012.34");
+    program.journal.Journal().Flush();
+    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.DataStock.Text());
     EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 

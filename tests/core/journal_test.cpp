@@ -28,6 +28,7 @@
 #include "core/journal_folder.h"
 #include "core/record_log.h"
 #include "support/case_name.h"
+#include "support/folder_watch.h"
 #include "test_files.h"
 
 namespace core {
@@ -78,6 +79,16 @@ struct Steps {
 
 const std::string kHeader = "Sample&Condition\nX_Axsis_Full(sec):3600\n14:05:09\n\n@";
 
+// A data file whose load changes its line breaks, so that the log's text is not the file's.
+const std::string kLabFile =
+    "Sample&Condition\nX_Axsis_Full(sec):3600\n14:05:09\n\n@\r\n312, 0.5123\r1313, 0.5127\n$\r\n"
+    "without a final break";
+
+void LoadLabFile(RecordLog& log, const std::string& folder) {
+    WriteBytes(folder + "/lab.dat", kLabFile);
+    log.LoadFromFile(folder + "/lab.dat");
+}
+
 class JournalFollows : public JournalTest, public ::testing::WithParamInterface<Steps> {};
 
 TEST_P(JournalFollows, TheLogsTextByteForByte) {
@@ -114,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 log.LoadFromFile(folder + "/in.dat");
                                 log.Add("1,x");
                             }},
+                      Steps{"GrowsOnALoadOverUnsavedEntries",
+                            [](RecordLog& log, const std::string& folder) {
+                                log.Add(kHeader);
+                                LoadLabFile(log, folder);
+                                log.Add("1,x");
+                            }},
+                      Steps{"GrowsOnALoadedTextSavedAgain",
+                            [](RecordLog& log, const std::string& folder) {
+                                LoadLabFile(log, folder);
+                                log.SaveToFile(folder + "/out.dat");
+                                log.Add("1,x");
+                            }},
+                      Steps{"RemovesALineOfALoadedText",
+                            [](RecordLog& log, const std::string& folder) {
+                                LoadLabFile(log, folder);
+                                log.Delete(log.IndexOf("$"));
+                            }},
+                      Steps{"GrowsOnALoadedTextEmptied",
+                            [](RecordLog& log, const std::string& folder) {
+                                LoadLabFile(log, folder);
+                                log.Clear();
+                                log.Add("1,x");
+                            }},
                       Steps{"GrowsAfterASave",
                             [](RecordLog& log, const std::string& folder) {
                                 log.Add(kHeader);
@@ -139,6 +173,44 @@ TEST_F(JournalTest, GoesAwayWhenNothingUnsavedIsLeft) {
     EXPECT_EQ(OnDisk(), "(none)");
     EXPECT_EQ(dir.Names().size(), 1u) << "only the saved file, no temporary";
 }
+
+// What the log held before a load that finds nothing unsaved.
+class LoadWithNothingUnsaved : public JournalTest, public ::testing::WithParamInterface<Steps> {};
+
+// The loaded file holds the log's entries: the journal makes and writes nothing until the first
+// unsaved entry, and then holds the whole text, the loaded entries with it.
+TEST_P(LoadWithNothingUnsaved, WritesNoJournalUntilTheFirstUnsavedEntry) {
+    const TempDir files;
+    GetParam().run(log, files.Path());
+    ASSERT_FALSE(log.Modified());
+    journal->Flush();
+    testing_support::FolderWatch watch(dir.Path());
+    ASSERT_TRUE(watch.Watching());
+
+    LoadLabFile(log, files.Path());
+    journal->Flush();
+    EXPECT_EQ(watch.Events(), std::vector<std::string>{});
+    EXPECT_EQ(Journals(), std::vector<std::string>{});
+
+    log.Add("1,x");
+    EXPECT_EQ(OnDisk(), log.Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Before, LoadWithNothingUnsaved,
+                         ::testing::Values(Steps{"AnEmptyLog",
+                                                 [](RecordLog&, const std::string&) {}},
+                                           Steps{"ASavedLog",
+                                                 [](RecordLog& log, const std::string& folder) {
+                                                     log.Add(kHeader);
+                                                     log.SaveToFile(folder + "/saved.dat");
+                                                 }},
+                                           Steps{"ALoadedLog", LoadLabFile},
+                                           Steps{"AnEmptiedLog",
+                                                 [](RecordLog& log, const std::string&) {
+                                                     log.Add(kHeader);
+                                                     log.Clear();
+                                                 }}),
+                         testing_support::CaseName());
 
 TEST_F(JournalTest, IsLockedWhileItsProgramRunsAndLeftWhenItEnds) {
     log.Add(kHeader);

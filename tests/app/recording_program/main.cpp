@@ -1,7 +1,9 @@
-// The program as its entry builds it, recording from the meter on the port named by the one
-// argument as soon as it starts, for tests that end it from outside. It prints "recording"
+// The program as its entry builds it, recording from the meter on the port named by the first
+// argument as soon as it starts, for tests that end it from outside. A second argument names a
+// data file, loaded through the load button before the record starts. It prints "recording"
 // once the record has started, then every sample line as the tick logs it.
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -9,14 +11,27 @@
 #include "app/program.h"
 #include "app/recorder_application.h"
 
+namespace {
+
+void LoadThroughTheWindow(TForm1& form1, const QString& path) {
+    form1.ExecDialog = [path](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(path);
+        return true;
+    };
+    form1.ReadDataClick();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
     app::RecorderApplication application(argc, argv);
     app::Program program;
     TForm1& form1 = program.windows.form1;
     program.windows.Form2().PortName->setText(QString::fromLocal8Bit(argv[1]));
     program.windows.Form2().ByteSize->setText(QStringLiteral("8"));
     program.Start();
+    if (argc == 3) LoadThroughTheWindow(form1, QString::fromLocal8Bit(argv[2]));
     form1.StartRecordClick();
     std::printf("recording\n");
     std::fflush(stdout);
