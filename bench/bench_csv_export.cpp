@@ -14,7 +14,7 @@
 #include "core/data_file.h"
 #include "core/record_format.h"
 #include "core/record_log.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "timing.h"
 
 namespace {
@@ -46,7 +46,7 @@ core::RecordLog MillionLineRecord() {
 // costs).
 void BM_ExportCsvVersusSave(benchmark::State& state) {
     const core::RecordLog log = MillionLineRecord();
-    const bench::TempFolder folder("bench_csv_export");
+    const testing_support::TempFolder folder("bench_csv_export");
     const std::string csv = folder / "record.csv";
     const std::string saved = folder / "record.dat";
     double exported = 0, save = 0, make = 0, write = 0;
