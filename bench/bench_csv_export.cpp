@@ -19,7 +19,7 @@
 #include "core/data_file.h"
 #include "core/record_format.h"
 #include "core/record_log.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "timing.h"
 
 namespace {
@@ -51,7 +51,7 @@ core::RecordLog OneRecord(int sampleLines) {
 // costs).
 void BM_ExportCsvVersusSave(benchmark::State& state) {
     const core::RecordLog log = OneRecord(kSampleLines);
-    const bench::TempFolder folder("bench_csv_export");
+    const testing_support::TempFolder folder("bench_csv_export");
     const std::string csv = folder / "record.csv";
     const std::string saved = folder / "record.dat";
     double exported = 0, save = 0, make = 0, write = 0;
@@ -111,7 +111,7 @@ double ExportPeakOverLog(const core::RecordLog& log, const std::string& csv) {
 // Counters: the export's peak memory over the log, the log's text and the CSV's size.
 void BM_ExportCsvPeakMemory(benchmark::State& state) {
     const core::RecordLog log = OneRecord(static_cast<int>(state.range(0)));
-    const bench::TempFolder folder("bench_csv_export");
+    const testing_support::TempFolder folder("bench_csv_export");
     const std::string csv = folder / "record.csv";
     double over = 0;
     for (auto _ : state)

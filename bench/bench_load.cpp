@@ -23,7 +23,7 @@
 #include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
 #include "support/cpu_time.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "timing.h"
 
 namespace {
@@ -58,7 +58,7 @@ public:
     std::string Path() const { return folder_ / "lab.dat"; }
 
 private:
-    bench::TempFolder folder_{"bench_load"};
+    testing_support::TempFolder folder_{"bench_load"};
 };
 
 const LabFile& TheLabFile() {
@@ -99,7 +99,7 @@ public:
     bool JournalWritten() const { return !journalFailed_; }
 
 private:
-    bench::TempFolder state_{"bench_load_state"};
+    testing_support::TempFolder state_{"bench_load_state"};
     std::unique_ptr<core::Journal> journal_;
     bool journalFailed_ = false;
     core::SystemTickClock clock_;

@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "core/record_log.h"
-#include "temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "timing.h"
 
 namespace {
+
+using testing_support::ReadBytes;
 
 namespace fs = std::filesystem;
 
@@ -55,7 +58,7 @@ public:
     std::string CopyPath() const { return folder_ / "samples_copy.dat"; }
 
 private:
-    bench::TempFolder folder_{"bench_record_log"};
+    testing_support::TempFolder folder_{"bench_record_log"};
 };
 
 const LfSampleFile& SampleFile() {
@@ -78,11 +81,6 @@ std::unique_ptr<char[]> FreadWhole(const std::string& path) {
 std::size_t HeapInUse() {
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Time: LoadFromFile. Counters: the plain fread of the same file and load / fread (target

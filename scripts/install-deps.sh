@@ -15,14 +15,14 @@ run_packages=(
   xvfb xauth
 )
 
-# Testing it: the test suite, the benchmarks, the fuzz targets, the format check, the
+# Testing it: the test suite, the benchmarks, the fuzz targets, the format and name checks, the
 # caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
 # module reading an exported CSV back, Debian's package checker, a window manager for the
 # window tests, and the load that keeps every core busy while CI runs the window, line and
 # process tests once more.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format
+  clang-14 libclang-rt-14-dev clang-format clang-tidy
   x11-apps x11-utils imagemagick openbox
   fonts-vlgothic fonts-umeplus fonts-takao-gothic
   dos2unix gnuplot-nox

@@ -73,8 +73,8 @@ char* BreakNormaliser::Feed(std::string_view bytes, char* out, std::size_t base,
     const char* const end = p + bytes.size();
     char* const begin = out;
     if (p == end) return out;
-    if (pending_cr_) {
-        pending_cr_ = false;
+    if (pendingCr_) {
+        pendingCr_ = false;
         if (*p == '\n') ++p;
         out = WriteBreak(out, begin, base, starts);
     }
@@ -102,7 +102,7 @@ char* BreakNormaliser::Feed(std::string_view bytes, char* out, std::size_t base,
             out = WriteBreak(out, begin, base, starts);
         } else if (*p == '\r') {
             if (p + 1 == end) {
-                pending_cr_ = true;
+                pendingCr_ = true;
                 break;
             }
             if (p[1] == '\n') ++p;
@@ -116,8 +116,8 @@ char* BreakNormaliser::Feed(std::string_view bytes, char* out, std::size_t base,
 }
 
 char* BreakNormaliser::Finish(char* out, std::size_t base, std::uint32_t*& starts) {
-    if (!pending_cr_) return out;
-    pending_cr_ = false;
+    if (!pendingCr_) return out;
+    pendingCr_ = false;
     return WriteBreak(out, out, base, starts);
 }
 

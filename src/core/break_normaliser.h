@@ -23,7 +23,7 @@ public:
     char* Finish(char* out, std::size_t base, std::uint32_t*& starts);
 
 private:
-    bool pending_cr_ = false;
+    bool pendingCr_ = false;
 };
 
 // Gives the text with every lone CR and lone LF made CR LF to consume, piece by piece, for as

@@ -54,7 +54,7 @@ Wide CeilDiv(Wide numerator, Wide positive_denominator) {
 class LineWalk {
 public:
     LineWalk(Axis x, Axis y)
-        : x_major_(x.length >= y.length), major_(x_major_ ? x : y), minor_(x_major_ ? y : x) {}
+        : xMajor_(x.length >= y.length), major_(xMajor_ ? x : y), minor_(xMajor_ ? y : x) {}
 
     Steps Visible() const {
         const Steps along = Intersect({0, major_.length - 1}, major_.OffsetsInside());
@@ -76,7 +76,7 @@ public:
         std::int64_t error = static_cast<std::int64_t>(start % two_n);
         for (std::int64_t step = steps.first; step <= steps.last; ++step) {
             const std::int64_t a = major_.At(step), b = minor_.At(minor);
-            x_major_ ? plot(step, a, b) : plot(step, b, a);
+            xMajor_ ? plot(step, a, b) : plot(step, b, a);
             error += two_m;
             if (error >= two_n) {
                 error -= two_n;
@@ -93,7 +93,7 @@ private:
         return static_cast<std::int64_t>(std::clamp<Wide>(step, 0, n));
     }
 
-    bool x_major_;
+    bool xMajor_;
     Axis major_;
     Axis minor_;
 };
@@ -102,8 +102,8 @@ private:
 
 Canvas::Canvas()
     : bits_(static_cast<std::size_t>(kWidth) * kHeight, kOpaque | Rgb(255, 255, 255)),
-      pen_color_(Rgb(0, 0, 0)),
-      brush_color_(Rgb(255, 255, 255)) {}
+      penColor_(Rgb(0, 0, 0)),
+      brushColor_(Rgb(255, 255, 255)) {}
 
 void Canvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     const std::int64_t left = std::min(x1, x2), right = std::int64_t{std::max(x1, x2)} - 1;
@@ -112,12 +112,12 @@ void Canvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     const std::int64_t last_row = std::min<std::int64_t>(bottom, kHeight - 1);
     for (std::int64_t y = std::max<std::int64_t>(top, 0); y <= last_row; ++y) {
         if (y == top || y == bottom) {
-            PaintRow(y, left, right, pen_color_);
+            PaintRow(y, left, right, penColor_);
             continue;
         }
-        PaintRow(y, left + 1, right - 1, brush_color_);
-        Paint(left, y, pen_color_);
-        Paint(right, y, pen_color_);
+        PaintRow(y, left + 1, right - 1, brushColor_);
+        Paint(left, y, penColor_);
+        Paint(right, y, penColor_);
     }
 }
 
@@ -129,8 +129,8 @@ void Canvas::MoveTo(std::int32_t x, std::int32_t y) {
 void Canvas::LineTo(std::int32_t x, std::int32_t y) {
     const LineWalk line(MakeAxis(x_, x, kWidth), MakeAxis(y_, y, kHeight));
     line.Walk(line.Visible(), [this](std::int64_t step, std::int64_t px, std::int64_t py) {
-        const bool gap = pen_style_ == PenStyle::Dot && step % 2 == 1;
-        Paint(px, py, gap ? brush_color_ : pen_color_);
+        const bool gap = penStyle_ == PenStyle::Dot && step % 2 == 1;
+        Paint(px, py, gap ? brushColor_ : penColor_);
     });
     MoveTo(x, y);
 }

@@ -28,12 +28,12 @@ public:
     // All white; pen black and solid, brush white, current position (0, 0).
     Canvas();
 
-    void SetPenColor(Color color) { pen_color_ = color; }
-    Color PenColor() const { return pen_color_; }
-    void SetPenStyle(PenStyle style) { pen_style_ = style; }
-    PenStyle GetPenStyle() const { return pen_style_; }
-    void SetBrushColor(Color color) { brush_color_ = color; }
-    Color BrushColor() const { return brush_color_; }
+    void SetPenColor(Color color) { penColor_ = color; }
+    Color PenColor() const { return penColor_; }
+    void SetPenStyle(PenStyle style) { penStyle_ = style; }
+    PenStyle GetPenStyle() const { return penStyle_; }
+    void SetBrushColor(Color color) { brushColor_ = color; }
+    Color BrushColor() const { return brushColor_; }
 
     // Frames the pixels x1..x2-1 x y1..y2-1 with the pen on their outermost pixels and fills
     // the inside with the brush; corners given in either order, nothing when the area is empty.
@@ -58,9 +58,9 @@ private:
     void PaintRow(std::int64_t y, std::int64_t from, std::int64_t to, Color color);
 
     std::vector<std::uint32_t> bits_;
-    Color pen_color_;
-    PenStyle pen_style_ = PenStyle::Solid;
-    Color brush_color_;
+    Color penColor_;
+    PenStyle penStyle_ = PenStyle::Solid;
+    Color brushColor_;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
 };

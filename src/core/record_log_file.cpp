@@ -25,7 +25,7 @@ constexpr double kProjectionMargin = 1.0 + 1.0 / 32;
 class NormalisedText {
 public:
     NormalisedText(std::size_t file_size, std::size_t capacity)
-        : file_size_(file_size), capacity_(capacity) {
+        : fileSize_(file_size), capacity_(capacity) {
         starts_.push_back(0);
     }
 
@@ -89,7 +89,7 @@ private:
     std::size_t Projected(std::size_t so_far, std::size_t most) const {
         if (read_ == 0) return 0;
         const double whole = static_cast<double>(so_far) *
-                             static_cast<double>(std::max(file_size_, read_)) /
+                             static_cast<double>(std::max(fileSize_, read_)) /
                              static_cast<double>(read_) * kProjectionMargin;
         return static_cast<std::size_t>(std::min(whole, static_cast<double>(most)));
     }
@@ -99,7 +99,7 @@ private:
         if (buffer.capacity() - buffer.size() > buffer.size() / 2) Buffer(buffer).swap(buffer);
     }
 
-    std::size_t file_size_;
+    std::size_t fileSize_;
     std::size_t capacity_;
     std::size_t read_ = 0;
     std::string text_;

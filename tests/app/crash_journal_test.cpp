@@ -27,19 +27,17 @@
 #include "core/journal_folder.h"
 #include "core/record_format.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/folder_watch.h"
 #include "support/idle.h"
 #include "support/meter_sim_process.h"
 
 namespace {
 
+using testing_support::ReadBytes;
+
 using testing_support::ChildProcess;
 using testing_support::MeterSimProcess;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every test keeps its journals in a state folder of its own.
 class CrashJournalTest : public ::testing::Test {

@@ -20,23 +20,19 @@
 #include <vector>
 
 #include "support/case_name.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 const std::string kEarlier = "earlier\r\n";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Owned by the user the probe runs as, so that only the mode decides what that user may do.
 void OwnAs(const std::string& path, mode_t mode) {
@@ -83,25 +79,18 @@ std::string RunProbe(const std::vector<std::string>& arguments) {
 class CaseFolder {
 public:
     CaseFolder() {
-        std::string pattern = (fs::temp_directory_path() / "data_file_as_user.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        ::chmod(root_.c_str(), 0755);
+        ::chmod(root_.Path().c_str(), 0755);
         fs::create_directory(Folder());
     }
-    ~CaseFolder() {
-        ::chmod(Folder().c_str(), 0755);
-        fs::remove_all(root_);
-    }
-    CaseFolder(const CaseFolder&) = delete;
-    CaseFolder& operator=(const CaseFolder&) = delete;
+    // A folder the case left read-only is emptied with the rest.
+    ~CaseFolder() { ::chmod(Folder().c_str(), 0755); }
 
     // The folder the case works in, made writable or read-only by the case.
-    std::string Folder() const { return (root_ / "d").string(); }
+    std::string Folder() const { return root_ / "d"; }
     std::string operator/(const std::string& name) const { return Folder() + "/" + name; }
 
 private:
-    fs::path root_;
+    const testing_support::TempFolder root_{"data_file_as_user"};
 };
 
 enum class Operation { kSave, kLoad };

@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
-#include <sstream>
 
 #include "app/error_report.h"
 #include "app/program_windows.h"
@@ -17,6 +15,7 @@
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
 #include "support/port_setup.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
 
@@ -82,10 +81,7 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
         return true;
     };
     form1.SaveDataClick();
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    EXPECT_EQ(bytes.str(), form1.DataStock.Text());
+    EXPECT_EQ(testing_support::ReadBytes(path), form1.DataStock.Text());
 
     form1.NewRecordClick();
     form1.ReadDataClick();

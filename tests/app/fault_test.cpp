@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -17,6 +15,7 @@
 #include "core/reply_layout.h"
 #include "recorder_fixture.h"
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/idle.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
@@ -32,9 +31,7 @@ using testing_support::RecorderTest;
 constexpr std::size_t kNoBytes = 0;
 
 std::size_t LinesIn(const std::string& path) {
-    std::ifstream file(path);
-    return static_cast<std::size_t>(
-        std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n'));
+    return static_cast<std::size_t>(std::ranges::count(testing_support::ReadBytes(path), '\n'));
 }
 
 class MeterFaultTest : public RecorderTest {

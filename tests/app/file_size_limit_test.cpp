@@ -23,21 +23,16 @@
 
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 constexpr rlim_t kLimit = 4096;
 constexpr uid_t kNobody = 65534;
 const std::string kEarlier = "earlier\r\n";
-
-std::string ReadBytes(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
 
 // The user the program runs as owns what it may write, so that only the modes decide.
 void Own(const QString& path, mode_t mode, bool asNobody) {

@@ -28,8 +28,11 @@
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
+
+using testing_support::ReadBytes;
 
 struct Outcome {
     int status;
@@ -92,13 +95,6 @@ void Interrupt(QProcess& program) {
 QStringList Journals(const QTemporaryDir& state) {
     return QDir(state.filePath(QStringLiteral("record")))
         .entryList({QStringLiteral("journal-*.dat")}, QDir::Files);
-}
-
-// Empty for a file that is not a regular one.
-std::string FileBytes(const QString& path) {
-    if (!std::filesystem::is_regular_file(path.toStdString())) return {};
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 struct ExitCase {
@@ -181,7 +177,7 @@ std::vector<std::int32_t> JournalTicks(const QTemporaryDir& state) {
     const QStringList journals = Journals(state);
     if (journals.isEmpty()) return {};
     return SampleTicks(
-        FileBytes(state.filePath(QStringLiteral("record/") + journals.constFirst())));
+        ReadBytes(state.filePath(QStringLiteral("record/") + journals.constFirst())));
 }
 
 bool Sampled(const QTemporaryDir& state) {
@@ -236,7 +232,7 @@ TEST_F(HeadlessProgramTest, ASignalStopsTheRecordAsTheButtonWouldAndSavesIt) {
         ASSERT_TRUE(program.waitForFinished(kDeadlineMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-        const std::string saved = FileBytes(out);
+        const std::string saved = ReadBytes(out);
         EXPECT_TRUE(saved.starts_with("X axsis:10^-3 sec.\r\nSample&Condition\r\n\nX_Axsis_Full"))
             << saved;
         EXPECT_NE(saved.find("\nDMM_Y_Axsis_Range:10mV\n\n@\r\n"), std::string::npos) << saved;
@@ -281,7 +277,7 @@ TEST_F(HeadlessProgramTest, ALostLineIsReportedOnTheErrorStreamAndTheRecordGoesO
     EXPECT_EQ(program.exitCode(), 0);
     told += QString::fromUtf8(program.readAllStandardError());
     EXPECT_TRUE(told.contains(lost)) << told.toStdString();
-    const std::string saved = FileBytes(out);
+    const std::string saved = ReadBytes(out);
     EXPECT_TRUE(saved.ends_with(",\r\n$\r\n"))
         << "samples with no reading until the end: " << saved;
 }
@@ -341,7 +337,7 @@ TEST_P(CsvOfItselfTest, IsRefusedAndNothingIsWritten) {
         QStringLiteral("recorder: CSV ファイル %1 はデータファイル %2 と同じファイルです")
             .arg(out, in)))
         << run.err.toStdString();
-    EXPECT_EQ(FileBytes(in), kLog);
+    EXPECT_EQ(ReadBytes(in), kLog);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
@@ -396,7 +392,7 @@ TEST_P(TwoRecordsTest, TheSecondIsRefusedAtItsStartAndTheFirstGoesOn) {
     Interrupt(program);
     const Outcome first = Ended(program);
     EXPECT_EQ(first.status, 0) << first.err.toStdString();
-    const std::string saved = FileBytes(out);
+    const std::string saved = ReadBytes(out);
     EXPECT_TRUE(saved.ends_with(", 012.34\r\n$\r\n")) << saved;
     EXPECT_EQ(saved.find("56.78"), std::string::npos) << saved;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
@@ -433,7 +429,7 @@ TEST_F(HeadlessProgramTest, AClosedStandardErrorDoesNotEndTheRecord) {
     program.waitForFinished(kDeadlineMs);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "no SIGPIPE";
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(FileBytes(out).ends_with(", 012.34\r\n$\r\n")) << FileBytes(out);
+    EXPECT_TRUE(ReadBytes(out).ends_with(", 012.34\r\n$\r\n")) << ReadBytes(out);
 }
 
 constexpr uid_t kNobody = 65534;
@@ -488,7 +484,7 @@ TEST_P(OutputAsUserTest, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsRecord
     ASSERT_FALSE(meter.PortName().empty());
     AsUser::Own(QStringLiteral("/dev/") + QString::fromStdString(meter.PortName()), 0600);
     const QString out = GetParam().prepare(user);
-    const std::string before = FileBytes(out);
+    const std::string before = ReadBytes(out);
     const QTemporaryDir state(user.root.filePath(QStringLiteral("state/XXXXXX")));
     AsUser::Own(state.path(), 0755);
     QProcess program;
@@ -502,13 +498,13 @@ TEST_P(OutputAsUserTest, AnOutputThatCannotBeWrittenIsToldBeforeAnythingIsRecord
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, QStringLiteral("ﾌｧｲﾙ %1 を作成できません.\n").arg(out));
         EXPECT_TRUE(Journals(state).isEmpty()) << "no record was started";
-        EXPECT_EQ(FileBytes(out), before);
+        EXPECT_EQ(ReadBytes(out), before);
     } else {
         ASSERT_TRUE(WaitUntil(program, [&] { return Sampled(state); }));
         Interrupt(program);
         const Outcome run = Ended(program);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
-        EXPECT_TRUE(FileBytes(out).ends_with("$\r\n")) << FileBytes(out);
+        EXPECT_TRUE(ReadBytes(out).ends_with("$\r\n")) << ReadBytes(out);
     }
     ::chmod(user.Folder().toStdString().c_str(), 0755);
     EXPECT_FALSE(QDir(user.Folder())

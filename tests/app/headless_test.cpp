@@ -25,8 +25,11 @@
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
+
+using testing_support::ReadBytes;
 
 class SilentBeeper : public app::Beeper {
 public:
@@ -78,11 +81,6 @@ struct Bench {
     TForm1 form1{form2, clock, beeper};
 };
 
-std::string FileBytes(const QString& path) {
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
     Bench window;
     ASSERT_FALSE(window.meter.PortName().empty());
@@ -122,7 +120,7 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
         << expected;
     EXPECT_TRUE(expected.ends_with("\r\n4000, 001.50\r\n1803000, 001.75\r\n\n$\n\r\n"))
         << "ended by the span, not by a press: " << expected;
-    EXPECT_EQ(FileBytes(out), expected);
+    EXPECT_EQ(ReadBytes(out), expected);
     EXPECT_FALSE(headless.form1.DataStock.Modified());
 }
 
@@ -147,7 +145,7 @@ TEST(HeadlessTest, TheSpansEndEndsTheMessageLoopAndTheRecordIsSaved) {
     EXPECT_EQ(loop.exec(), 0) << "ended by the span, not by the guard";
     EXPECT_EQ(recording.Finish(), 0);
     std::fclose(told);
-    const std::string saved = FileBytes(settings.out);
+    const std::string saved = ReadBytes(settings.out);
     EXPECT_TRUE(saved.ends_with("\r\n\n$\n\r\n")) << saved;
     EXPECT_EQ(saved, bench.form1.DataStock.Text());
 }

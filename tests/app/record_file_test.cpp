@@ -32,8 +32,12 @@
 #include "core/replay.h"
 #include "recorder_fixture.h"
 #include "support/case_name.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 using testing_support::RecorderTest;
 
@@ -109,15 +113,6 @@ std::string OtherLog() {
 // A record as the window's log held it: its header's lines joined by lone line feeds.
 std::string LeftRecord() {
     return Header(kLeftStart) + "\r\n500, 005.00\r\n1000, 005.00\r\n";
-}
-
-std::string ReadBytes(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-    std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Collects the samples of every replayed record.

@@ -1,12 +1,13 @@
 // The new screen and a load ask before they discard entries that were never saved.
 
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <fstream>
 
 #include "recorder_fixture.h"
 #include "support/case_name.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
 
@@ -78,12 +79,11 @@ TEST_P(UnsavedEntries, AskFirstAndCancelKeepsEverything) {
     // Cancelled, the record goes on; a new screen ends it, a load leaves it running.
     const bool ended = GetParam().acts && GetParam().action == Action::kNewScreen;
     EXPECT_EQ(form1->Mesure, ended ? "0" : "1");
-    QFile kept(TempPath(QStringLiteral("kept.dat")));
+    const QString kept = TempPath(QStringLiteral("kept.dat"));
     const bool savedFirst = GetParam().answer == Answer::kSave;
-    EXPECT_EQ(kept.exists(), savedFirst);
+    EXPECT_EQ(QFileInfo::exists(kept), savedFirst);
     if (savedFirst) {
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll().toStdString(), before);
+        EXPECT_EQ(testing_support::ReadBytes(kept), before);
     }
 }
 

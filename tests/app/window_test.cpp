@@ -21,9 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 
 #include "app/chart_display.h"
 #include "app/print_window.h"
@@ -33,10 +31,12 @@
 #include "support/case_name.h"
 #include "support/expect_error.h"
 #include "support/idle.h"
+#include "support/qt_file_bytes.h"
 
 namespace {
 
 using testing_support::kPatienceMs;
+using testing_support::ReadBytes;
 using testing_support::RecorderTest;
 using testing_support::RunUntilIdle;
 
@@ -287,9 +287,8 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     ChooseFileNext(path);
     form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
     EXPECT_TRUE(form1->close());
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll().toStdString(), form1->DataStock.Text());
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(ReadBytes(path), form1->DataStock.Text());
 }
 
 // The question about unsaved entries stands over the main window, moved away from the screen's
@@ -486,6 +485,7 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
 namespace {
 
 using testing_support::ExpectError;
+using testing_support::ReadBytes;
 using testing_support::RecorderTest;
 
 TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
@@ -540,9 +540,7 @@ TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
         return true;
     };
     form1->SaveDataClick();
-    std::ifstream file(TempPath(QStringLiteral("export.csv")).toStdString(), std::ios::binary);
-    const std::string csv{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(csv,
+    EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("export.csv"))),
               "record,start,elapsed_s,time_of_day,reading,percent\r\n"
               "1,10:00:00,0.500,10:00:00.500, 005.00,50\r\n");
     EXPECT_TRUE(form1->DataStock.Modified());

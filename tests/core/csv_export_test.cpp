@@ -22,11 +22,16 @@
 #include "core/data_file.h"
 #include "core/record_format.h"
 #include "core/record_log.h"
-#include "core/test_files.h"
 #include "support/expect_error.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace core {
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+using testing_support::TempFolder;
 
 using Row = std::array<std::string, 6>;
 
@@ -129,7 +134,7 @@ TEST(RecordLogCsv, GivesEverySampleLineWithItsRecordTimesAndPercent) {
 }
 
 TEST(RecordLogCsv, TheLogAsKeptAndAsLoadedFromItsSaveGiveTheSameCsv) {
-    const TempDir dir;
+    const TempFolder dir;
     const RecordLog live = CraftedLog();
     live.SaveToFile(dir / "log.dat");
     RecordLog loaded;
@@ -170,7 +175,7 @@ TEST(RecordLogCsv, AnyLogGivesARowForEverySampleLineAndTheSameCsvOnceLoaded) {
                                        "2147483647,-99999.9"};
     const std::string_view breaks[] = {"\r\n", "\r", "\n"};
     std::mt19937 random(1234);
-    const TempDir dir;
+    const TempFolder dir;
     for (int i = 0; i < 50; ++i) {
         std::string text;
         for (int piece = 0; piece < 200; ++piece) {
@@ -192,7 +197,7 @@ TEST(RecordLogCsv, AnyLogGivesARowForEverySampleLineAndTheSameCsvOnceLoaded) {
 }
 
 TEST(ExportCsv, WritesTheCsvAsASaveWritesTheLog) {
-    const TempDir dir;
+    const TempFolder dir;
     const RecordLog log = CraftedLog();
     ExportCsv(log, dir / "log.csv", '.');
     EXPECT_EQ(ReadBytes(dir / "log.csv"), RecordLogCsv(log.Text(), '.'));
@@ -231,7 +236,7 @@ TEST(ExportCsv, TakesAtMost64MBBesideTheLogForALargeLog) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves its memory as it goes";
 #endif
-    const TempDir dir;
+    const TempFolder dir;
     const RecordLog log = LargeRecord();
     const std::string csv = RecordLogCsv(log.Text(), '.');
     ASSERT_GT(csv.size(), 70'000'000u);
@@ -273,7 +278,7 @@ std::string Joined(const std::vector<Row>& rows) {
 
 TEST(ExportCsv, PythonsCsvReaderReadsTheSameCells) {
     if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
-    const TempDir dir;
+    const TempFolder dir;
     ExportCsv(CraftedLog(), dir / "log.csv", '.');
     const std::string command =
         "python3 -c \"import csv, sys\n"

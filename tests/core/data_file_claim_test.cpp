@@ -11,24 +11,29 @@
 #include <string>
 
 #include "core/data_file.h"
-#include "core/test_files.h"
 #include "support/case_name.h"
 #include "support/expect_error.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace core {
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
 struct SecondName {
     const char* name;
     // Makes the second name of dir/rec.dat, which may not exist yet.
-    std::function<std::string(const TempDir& dir)> make;
+    std::function<std::string(const TempFolder& dir)> make;
 };
 
 class DataFileClaimTest : public testing::TestWithParam<SecondName> {};
 
 TEST_P(DataFileClaimTest, HoldsTheFileForOneClaimAtATime) {
     for (const bool exists : {false, true}) {
-        const TempDir dir;
+        const TempFolder dir;
         if (exists) WriteBytes(dir / "rec.dat", "earlier\r\n");
         const std::string second = GetParam().make(dir);
         {
@@ -43,19 +48,19 @@ TEST_P(DataFileClaimTest, HoldsTheFileForOneClaimAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DataFileClaimTest,
-    testing::Values(SecondName{"Same", [](const TempDir& dir) { return dir / "rec.dat"; }},
+    testing::Values(SecondName{"Same", [](const TempFolder& dir) { return dir / "rec.dat"; }},
                     SecondName{"SymbolicLink",
-                               [](const TempDir& dir) {
+                               [](const TempFolder& dir) {
                                    (void)!::symlink("rec.dat", (dir / "link.dat").c_str());
                                    return dir / "link.dat";
                                }},
                     SecondName{"ThroughTheFolder",
-                               [](const TempDir& dir) { return dir / "./rec.dat"; }}),
+                               [](const TempFolder& dir) { return dir / "./rec.dat"; }}),
     testing_support::CaseName());
 
 // Each name has its own lock file beside it; the file they share holds the lock too.
 TEST(DataFileClaim, HoldsAFileByItsHardLinkInAnotherFolder) {
-    const TempDir dir;
+    const TempFolder dir;
     WriteBytes(dir / "rec.dat", "earlier\r\n");
     std::filesystem::create_directory(dir / "other");
     std::filesystem::create_hard_link(dir / "rec.dat", dir / "other/rec.dat");
@@ -65,7 +70,7 @@ TEST(DataFileClaim, HoldsAFileByItsHardLinkInAnotherFolder) {
 }
 
 TEST(DataFileClaim, LeavesNoLockFileAndTakesTheLongestNames) {
-    const TempDir dir;
+    const TempFolder dir;
     const std::string longest = dir / std::string(255, 'r');
     {
         const DataFileClaim claim(longest);

@@ -9,10 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "test_files.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace core {
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // Bytes that give their first piece and then fail, as a writer that runs out of what it
 // writes from.
@@ -35,7 +39,7 @@ TEST(WriteDataFile, BytesThatFailPartWayLeaveTheEarlierFileAndNoTemporary) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempDir dir;
+        const testing_support::TempFolder dir;
         const std::string path = dir / "record.dat";
         if (c.earlier) WriteBytes(path, earlier);
         if (c.linked) std::filesystem::create_hard_link(path, dir / "link");
@@ -61,7 +65,7 @@ TEST(WriteDataFile, WritesThePiecesInOrder) {
     };
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "in place" : "through a temporary file");
-        const TempDir dir;
+        const testing_support::TempFolder dir;
         const std::string path = dir / "record.dat";
         WriteBytes(path, "an earlier text longer than the new one\r\n");
         if (linked) std::filesystem::create_hard_link(path, dir / "link");

@@ -28,11 +28,16 @@
 #include "core/journal_folder.h"
 #include "core/record_log.h"
 #include "support/case_name.h"
+#include "support/file_bytes.h"
 #include "support/folder_watch.h"
-#include "test_files.h"
+#include "support/temp_folder.h"
 
 namespace core {
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
 
 using namespace std::string_literals;
 
@@ -64,7 +69,7 @@ protected:
         journal.reset();
     }
 
-    TempDir dir;
+    TempFolder dir;
     std::vector<std::string> failures;
     std::unique_ptr<Journal> journal = std::make_unique<Journal>(
         dir.Path(), [this](const std::string& message) { failures.push_back(message); });
@@ -180,7 +185,7 @@ class LoadWithNothingUnsaved : public JournalTest, public ::testing::WithParamIn
 // The loaded file holds the log's entries: the journal makes and writes nothing until the first
 // unsaved entry, and then holds the whole text, the loaded entries with it.
 TEST_P(LoadWithNothingUnsaved, WritesNoJournalUntilTheFirstUnsavedEntry) {
-    const TempDir files;
+    const TempFolder files;
     GetParam().run(log, files.Path());
     ASSERT_FALSE(log.Modified());
     journal->Flush();
@@ -280,7 +285,7 @@ TEST(LeftJournalRead, WholeAsItIsCutByTheDataFileRules) {
         {"a\rb\0c\r\n"s, "a\r\nb", 3},
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        TempFolder dir;
         WriteBytes(dir / "journal-x.dat", c.bytes);
         std::vector<LeftJournal> left = LeftJournal::FindIn(dir.Path());
         ASSERT_EQ(left.size(), 1u);
@@ -292,7 +297,7 @@ TEST(LeftJournalRead, WholeAsItIsCutByTheDataFileRules) {
 }
 
 TEST(LeftJournalFind, TakesOnlyJournalsAndSetsThemAsideUnderATimeStampedName) {
-    TempDir dir;
+    TempFolder dir;
     for (const char* name : {"journal-a.dat", ".journal-b", "discarded-c.dat", "other.dat"})
         WriteBytes(dir / name, "x");
     ::mkdir((dir / "journal-d.dat").c_str(), 0700);
@@ -344,7 +349,7 @@ bool LimitFileSize() {
 struct Unwritable {
     const char* name;
     // Gives the journal's folder, made in dir.
-    std::function<std::string(const TempDir& dir)> prepare;
+    std::function<std::string(const TempFolder& dir)> prepare;
     // What the journal's process is kept from, or nullptr; it needs root when it is nobody.
     bool (*restrict)();
     std::string reason;
@@ -358,7 +363,7 @@ TEST_P(UnwritableJournal, IsReportedOnceWithItsReasonAndTheLogGoesOn) {
     const Unwritable& c = GetParam();
     if (c.restrict == BecomeNobody && ::geteuid() != 0)
         GTEST_SKIP() << "needs root to become another user";
-    TempDir dir;  // mode 0700 until a case opens it
+    TempFolder dir;  // mode 0700 until a case opens it
     const std::string folder = c.prepare(dir);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -373,20 +378,20 @@ TEST_P(UnwritableJournal, IsReportedOnceWithItsReasonAndTheLogGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnwritableJournal,
                          ::testing::Values(Unwritable{"FolderIsAFile",
-                                                      [](const TempDir& dir) {
+                                                      [](const TempFolder& dir) {
                                                           WriteBytes(dir / "state", "a file");
                                                           return dir / "state/record";
                                                       },
                                                       nullptr, std::strerror(ENOTDIR)},
                                            Unwritable{"NoPermission",
-                                                      [](const TempDir& dir) {
+                                                      [](const TempFolder& dir) {
                                                           ::chmod(dir.Path().c_str(), 0755);
                                                           return dir / "record";
                                                       },
                                                       BecomeNobody, "権限がありません"},
                                            Unwritable{
                                                "PastTheFileSizeLimit",
-                                               [](const TempDir& dir) { return dir / "record"; },
+                                               [](const TempFolder& dir) { return dir / "record"; },
                                                LimitFileSize, "ファイルが大きすぎます"}),
                          testing_support::CaseName());
 
@@ -401,7 +406,7 @@ struct CutReplacement {
 class CutReplacementTest : public ::testing::TestWithParam<CutReplacement> {};
 
 TEST_P(CutReplacementTest, LeavesNoHiddenFileInTheFolder) {
-    TempDir dir;
+    TempFolder dir;
     const std::string folder = dir / "record";
     const pid_t child = ::fork();
     if (child == 0) {

@@ -19,10 +19,15 @@
 #include "core/break_normaliser.h"
 #include "core/error.h"
 #include "support/expect_error.h"
-#include "test_files.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace core {
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -86,7 +91,7 @@ protected:
         EXPECT_EQ(LinesOf(log), LinesByDefinition(log.Text()));
     }
 
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 TEST_F(RecordLogTest, CountsPiecesBetweenCrLfWithoutAnEmptyLastOne) {

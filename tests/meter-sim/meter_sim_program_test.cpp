@@ -8,12 +8,13 @@
 #include "core/reply_layout.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
-#include "temp_path.h"
+#include "support/temp_folder.h"
 
 namespace meter_sim_test {
 
 using testing_support::MeterSimProcess;
 using testing_support::OpenPort;
+using testing_support::TempFolder;
 namespace {
 
 using core::reply_layout::kReplyWidth;
@@ -65,12 +66,12 @@ TEST(MeterSimProgramTest, LineGoesAwayAfterTheGivenNumberOfReplies) {
 }
 
 TEST(MeterSimProgramTest, LinksThePortAndRemovesTheLinkWhenTerminated) {
-    const std::filesystem::path link = UniqueTempPath(".port");
+    const TempFolder folder("meter_sim_test");
+    const std::filesystem::path link = folder / "meter.port";
     MeterSimProcess meter({"--link", link.string()});
     EXPECT_EQ(std::filesystem::read_symlink(link), "/dev/" + meter.PortName());
     EXPECT_EQ(meter.Stop(), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(link));
-    std::filesystem::remove(link);
 }
 
 TEST(MeterSimProgramTest, RefusesABadOptionWithoutOpeningAPort) {

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "core/reply_layout.h"
+#include "support/file_bytes.h"
 #include "support/line_end.h"
-#include "temp_path.h"
+#include "support/temp_folder.h"
 
 namespace meter_sim {
 namespace {
@@ -38,20 +37,14 @@ private:
 
 class QueryLogTest : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove(log_path_); }
+    std::string LogText() const { return testing_support::ReadBytes(log_path_); }
 
-    std::string LogText() const {
-        std::ifstream file(log_path_);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    const std::filesystem::path log_path_ = meter_sim_test::UniqueTempPath(".log");
+    const testing_support::TempFolder folder_{"meter_sim_test"};
+    const std::string log_path_ = folder_ / "queries.log";
 };
 
 TEST_F(QueryLogTest, LogsEveryQueryBeforeAnsweringIt) {
-    RunningMeter meter({"--terminator", "cr", "--baud", "0", "--count-log", log_path_.string()});
+    RunningMeter meter({"--terminator", "cr", "--baud", "0", "--count-log", log_path_});
     const auto port = OpenPort(meter.PortName());
     port.Send("D\rD\r");
     EXPECT_EQ(port.Read(28), "DC 012.34 mV \rDC 012.34 mV \r");
@@ -59,7 +52,7 @@ TEST_F(QueryLogTest, LogsEveryQueryBeforeAnsweringIt) {
 }
 
 TEST_F(QueryLogTest, WaitsForTheChosenTerminator) {
-    RunningMeter meter({"--terminator", "lf", "--baud", "0", "--count-log", log_path_.string()});
+    RunningMeter meter({"--terminator", "lf", "--baud", "0", "--count-log", log_path_});
     const auto port = OpenPort(meter.PortName());
     port.Send("D\rD\n");
     EXPECT_EQ(port.Read(kReplyWidth), "DC 012.34 mV \r");

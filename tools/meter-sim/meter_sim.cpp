@@ -118,10 +118,10 @@ bool MeterSim::RepliesUsedUp() const {
 }
 
 bool MeterSim::LineShouldVanish(Clock::time_point now) {
-    if (!vanish_at_ && RepliesUsedUp() && line_.Idle() && unwritten_.empty()) {
-        vanish_at_ = now + kVanishDelay;
+    if (!vanishAt_ && RepliesUsedUp() && line_.Idle() && unwritten_.empty()) {
+        vanishAt_ = now + kVanishDelay;
     }
-    return vanish_at_ && now >= *vanish_at_;
+    return vanishAt_ && now >= *vanishAt_;
 }
 
 }  // namespace meter_sim

@@ -56,7 +56,7 @@ private:
     PacedLine line_;
     std::string unwritten_;
     std::uint64_t queries_ = 0;
-    std::optional<Clock::time_point> vanish_at_;
+    std::optional<Clock::time_point> vanishAt_;
 };
 
 }  // namespace meter_sim

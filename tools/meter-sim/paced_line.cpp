@@ -15,7 +15,7 @@ PacedLine::Clock::duration CharacterTime(int bits_per_second) {
 
 }  // namespace
 
-PacedLine::PacedLine(int bits_per_second) : character_time_(CharacterTime(bits_per_second)) {}
+PacedLine::PacedLine(int bits_per_second) : characterTime_(CharacterTime(bits_per_second)) {}
 
 void PacedLine::Send(std::string bytes, Clock::time_point not_before) {
     if (!bytes.empty()) queue_.push_back(Pending{std::move(bytes), not_before});
@@ -24,14 +24,14 @@ void PacedLine::Send(std::string bytes, Clock::time_point not_before) {
 PacedLine::Clock::time_point PacedLine::FrontDue() const {
     const Pending& front = queue_.front();
     const Clock::time_point start =
-        front.sent == 0 ? std::max(front.not_before, line_free_) : line_free_;
-    return start + character_time_;
+        front.sent == 0 ? std::max(front.not_before, lineFree_) : lineFree_;
+    return start + characterTime_;
 }
 
 std::string PacedLine::TakeDue(Clock::time_point now) {
     std::string due;
     while (!queue_.empty() && FrontDue() <= now) {
-        line_free_ = FrontDue();
+        lineFree_ = FrontDue();
         Pending& front = queue_.front();
         due += front.bytes[front.sent++];
         if (front.sent == front.bytes.size()) queue_.pop_front();

@@ -44,9 +44,9 @@ private:
 
     Clock::time_point FrontDue() const;
 
-    Clock::duration character_time_;
+    Clock::duration characterTime_;
     std::deque<Pending> queue_;
-    Clock::time_point line_free_{};
+    Clock::time_point lineFree_{};
 };
 
 }  // namespace meter_sim

@@ -26,15 +26,15 @@ std::string LinkTarget(const std::string& path) {
 }  // namespace
 
 PortLink::PortLink(std::string link_path, const std::string& target)
-    : link_path_(std::move(link_path)), target_(target) {
-    if (IsSymlink(link_path_)) ::unlink(link_path_.c_str());
-    if (::symlink(target_.c_str(), link_path_.c_str()) != 0) {
-        throw core::Error("--link " + link_path_ + ": " + std::strerror(errno));
+    : linkPath_(std::move(link_path)), target_(target) {
+    if (IsSymlink(linkPath_)) ::unlink(linkPath_.c_str());
+    if (::symlink(target_.c_str(), linkPath_.c_str()) != 0) {
+        throw core::Error("--link " + linkPath_ + ": " + std::strerror(errno));
     }
 }
 
 PortLink::~PortLink() {
-    if (IsSymlink(link_path_) && LinkTarget(link_path_) == target_) ::unlink(link_path_.c_str());
+    if (IsSymlink(linkPath_) && LinkTarget(linkPath_) == target_) ::unlink(linkPath_.c_str());
 }
 
 }  // namespace meter_sim

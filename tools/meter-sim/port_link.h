@@ -17,7 +17,7 @@ public:
     PortLink& operator=(const PortLink&) = delete;
 
 private:
-    std::string link_path_;
+    std::string linkPath_;
     std::string target_;
 };
 

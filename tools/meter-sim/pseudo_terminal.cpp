@@ -49,8 +49,8 @@ PseudoTerminal::PseudoTerminal() {
         if (::unlockpt(master_) != 0) RaiseSystemError("unlockpt");
         const char* name = ::ptsname(master_);
         if (name == nullptr) RaiseSystemError("ptsname");
-        slave_path_ = name;
-        MakeRaw(slave_path_);
+        slavePath_ = name;
+        MakeRaw(slavePath_);
         const int flags = ::fcntl(master_, F_GETFL);
         if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0) {
             RaiseSystemError("non-blocking master");

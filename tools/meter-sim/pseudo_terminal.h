@@ -22,7 +22,7 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     // The recorder's end, such as "/dev/pts/4".
-    const std::string& SlavePath() const { return slave_path_; }
+    const std::string& SlavePath() const { return slavePath_; }
     int MasterFd() const { return master_; }
 
     enum class Transfer { kDone, kHungUp };
@@ -38,7 +38,7 @@ public:
 
 private:
     int master_ = -1;
-    std::string slave_path_;
+    std::string slavePath_;
 };
 
 }  // namespace meter_sim
