@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/decimal_separator.h"
 #include "app/error_report.h"
 #include "app/headless_recording.h"
 #include "app/program.h"
@@ -15,6 +14,7 @@
 #include "core/error.h"
 #include "core/file_names.h"
 #include "core/record_log.h"
+#include "session/decimal_separator.h"
 
 namespace app {
 namespace {
