@@ -108,8 +108,6 @@ public:
     std::int32_t& LastX = session_.LastX;
     float& LastValue = session_.LastValue;
 
-    app::RecordSession& Session() { return session_; }
-
     // Event handlers.
     void FormCreate();
     void Timer1Timer();
