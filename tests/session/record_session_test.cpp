@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <QTime>
 #include <string>
 
@@ -13,45 +12,11 @@
 #include "session/beeper.h"
 #include "session/meter_line.h"
 #include "session/record_session.h"
-#include "session/record_view.h"
+#include "shown_record.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
 
 namespace {
-
-// The fields a viewer would show, as texts and counts.
-class ShownRecord : public app::RecordInputs, public app::RecordViewer {
-public:
-    std::string RangeText() const override { return range; }
-    QString NotesText() const override { return notes; }
-    std::string TimeOfDayText() const override { return timeOfDay.toStdString(); }
-    void ShowTimeOfDay(const QString& text) override { timeOfDay = text; }
-    void ShowElapsed(const QString& text) override { elapsed = text; }
-    void ShowYValue(const std::string& text) override { yValue = text; }
-    void FlipIndicator() override { indicator = !indicator; }
-    void ShowNotes(const QString& text) override { notes = text; }
-    void ShowSpanRow(int row) override { spanRows.append(QString::number(row)); }
-    void ShowPenRow(int row) override { penRows.append(QString::number(row)); }
-    void ChartChanged() override { ++chartChanges; }
-    void Report(const QString& message) override { reports.append(message); }
-
-    std::string range = "5";
-    QString notes = QStringLiteral("試料 A\n20 ℃");
-    QString timeOfDay = QStringLiteral("NowTime");
-    QString elapsed;
-    std::string yValue;
-    bool indicator = false;
-    QStringList spanRows;
-    QStringList penRows;
-    int chartChanges = 0;
-    QStringList reports;
-};
-
-class CountingBeeper : public app::Beeper {
-public:
-    void Beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 // A session on a meter of its own, which answers a while after each query, and a settable tick
 // count standing at 1,000,000.
@@ -78,8 +43,8 @@ struct SessionBench {
         {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
     const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
     core::ManualTickClock clock{1'000'000};
-    CountingBeeper beeper;
-    ShownRecord shown;
+    testing_support::CountingBeeper beeper;
+    testing_support::ShownRecord shown;
     app::MeterLine line;
     app::RecordSession session{line, clock, beeper, shown, shown};
 };
