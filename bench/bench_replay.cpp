@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/beeper.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/reading.h"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/beeper.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/record_log.h"

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/beeper.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"

@@ -1,15 +1,11 @@
 #pragma once
-// The system's default beep, behind an interface so tests can count beeps.
+// The system's default beep.
 
 #include <QApplication>
 
-namespace app {
+#include "session/beeper.h"
 
-class Beeper {
-public:
-    virtual ~Beeper() = default;
-    virtual void Beep() = 0;
-};
+namespace app {
 
 class SystemBeeper : public Beeper {
 public:

@@ -4,13 +4,13 @@
 #include <map>
 #include <string>
 
-#include "app/decimal_separator.h"
-#include "app/time_spans.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
 #include "core/reading.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
+#include "session/decimal_separator.h"
+#include "session/time_spans.h"
 
 namespace app {
 namespace {

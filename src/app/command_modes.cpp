@@ -1,20 +1,24 @@
 #include "app/command_modes.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/decimal_separator.h"
+#include "app/crash_journal.h"
 #include "app/error_report.h"
 #include "app/headless_recording.h"
-#include "app/program.h"
 #include "app/qt_messages.h"
-#include "app/recorder_application.h"
+#include "app/termination_signals.h"
 #include "core/csv_export.h"
 #include "core/data_file.h"
 #include "core/data_file_claim.h"
 #include "core/error.h"
 #include "core/file_names.h"
+#include "core/journal_folder.h"
 #include "core/record_log.h"
+#include "core/tick_clock.h"
+#include "session/decimal_separator.h"
+#include "session/meter_line.h"
 
 namespace app {
 namespace {
@@ -26,17 +30,20 @@ void PrintError(const QString& text) {
 }  // namespace
 
 // The output is claimed before anything is made, so that a file that cannot be written or
-// another run's file is told before any header or journal is written.
+// another run's file is told before any header or journal is written. No window is made: the
+// record session runs on the core application's event loop.
 int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!settings.verbose) LeaveOutQtMessages();
-    RecorderApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     try {
         const core::DataFileClaim claim(settings.out.toStdString());
-        Program program;
+        core::SystemTickClock clock;
+        MeterLine line;
         StatusOutput status(stderr);
-        HeadlessRecording recording(program.windows.form1, program.windows.Form2(), settings,
-                                    status);
+        HeadlessRecording recording(line, clock, settings, status);
+        // After the session, so that it stops following the log before the log goes.
+        CrashJournal journal{recording.Session().DataStock, core::JournalFolder()};
+        TerminationSignals termination;
         recording.ApplySettings();
         if (const auto trouble = recording.PortTrouble()) {
             status.Line(*trouble);

@@ -1,16 +1,8 @@
 #include "app/headless_recording.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 
 #include "app/error_report.h"
-#include "app/recorder.h"
-#include "app/set_rs.h"
 #include "core/error.h"
 #include "serial/meter_link.h"
 
@@ -24,20 +16,45 @@ QString StartTroubleText(const QString& port, const QString& step, bool deviceOp
     return text.arg(port, step);
 }
 
-void TypeInto(QLineEdit* field, const std::optional<QString>& text) {
-    if (text) field->setText(*text);
-}
-
-void TypeInto(QComboBox* field, const std::optional<QString>& text) {
-    if (text) field->setCurrentText(*text);
+template <typename Setter>
+void Give(MeterLine& line, Setter set, const std::optional<QString>& text) {
+    if (text) (line.*set)(*text);
 }
 
 }  // namespace
 
-HeadlessRecording::HeadlessRecording(TForm1& form1, TForm2& form2, HeadlessSettings settings,
-                                     StatusOutput& status)
-    : form1_(form1), form2_(form2), settings_(std::move(settings)), status_(status) {
+QString NotesAsShown(QString notes) {
+    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : notes) {
+        switch (c.unicode()) {
+            case u'\r':
+            case 0x2028:  // line separator
+            case 0x2029:  // paragraph separator
+            case 0xfdd0:  // the text document's frame marks
+            case 0xfdd1:
+                c = u'\n';
+                break;
+            case 0x00a0:  // no-break space
+                c = u' ';
+                break;
+            default:
+                break;
+        }
+    }
+    return notes;
+}
+
+HeadlessRecording::HeadlessRecording(MeterLine& line, core::TickClock& clock,
+                                     HeadlessSettings settings, StatusOutput& status)
+    : line_(line),
+      settings_(std::move(settings)),
+      status_(status),
+      session_(line, clock, beeper_, *this, *this) {
     ErrorReport::Instance().SetPresenter([this](const QString& text) { status_.Line(text); });
+    session_.Create();
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    tickTimer_.setInterval(500);
+    connect(&tickTimer_, &QTimer::timeout, this, &HeadlessRecording::OnTick);
     saveTimer_.setInterval(kSaveIntervalMs);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { Save(); });
     progressTimer_.setInterval(kProgressIntervalMs);
@@ -49,59 +66,58 @@ HeadlessRecording::~HeadlessRecording() {
 }
 
 void HeadlessRecording::ApplySettings() {
-    form2_.PortName->setText(settings_.port);
-    TypeInto(form2_.BaudRate, settings_.baudRate);
-    TypeInto(form2_.ByteSize, settings_.byteSize);
-    TypeInto(form2_.Parity, settings_.parity);
-    TypeInto(form2_.StopBits, settings_.stopBits);
-    TypeInto(form2_.Send_Mess, settings_.query);
-    TypeInto(form2_.LastCh, settings_.terminator);
-    TypeInto(form1_.Range, settings_.range);
-    if (settings_.spanRow) {
-        const QString name = form1_.TimeScale->objectName() + QString::number(*settings_.spanRow);
-        form1_.TimeScale->findChild<QRadioButton*>(name)->click();
-    }
-    if (settings_.overwrite && form1_.OverWrite->isChecked() != *settings_.overwrite)
-        form1_.OverWrite->click();
-    if (settings_.notes) form1_.Memo1->setPlainText(*settings_.notes);
+    line_.SetPortName(settings_.port);
+    Give(line_, &MeterLine::SetBaudRate, settings_.baudRate);
+    Give(line_, &MeterLine::SetByteSize, settings_.byteSize);
+    Give(line_, &MeterLine::SetParity, settings_.parity);
+    Give(line_, &MeterLine::SetStopBits, settings_.stopBits);
+    Give(line_, &MeterLine::SetQuery, settings_.query);
+    Give(line_, &MeterLine::SetTerminator, settings_.terminator);
+    if (settings_.range) range_ = settings_.range->toStdString();
+    // A group reports a choice only when its selected row changes.
+    if (settings_.spanRow && *settings_.spanRow != session_.TimeScaleIndex())
+        session_.TimeScale(*settings_.spanRow);
+    if (settings_.overwrite) session_.Overwrite(*settings_.overwrite);
+    if (settings_.notes) notes_ = NotesAsShown(*settings_.notes);
 }
 
 std::optional<QString> HeadlessRecording::PortTrouble() {
-    form2_.OpenComm();
-    const serial::MeterLink& link = form2_.Link();
+    line_.Open();
+    const serial::MeterLink& link = line_.Link();
     std::optional<QString> trouble;
     if (!link.OpenFault().isEmpty())
         trouble = StartTroubleText(settings_.port, link.OpenFault(),
                                    link.Port().State() == serial::HandleState::Open);
-    form2_.CloseComm();
+    line_.Link().Close();
     return trouble;
 }
 
 // One tick first, as in the window before any press: it shows the time of day the record's
 // header takes.
 void HeadlessRecording::Start() {
-    form1_.Timer1Timer();
-    form1_.StartRecordClick();
-    lastSampleTicks_ = form1_.PastTicks;
-    // After the window's own tick, which is connected first.
-    connect(form1_.Timer1, &QTimer::timeout, this, &HeadlessRecording::AfterTick);
+    session_.Tick();
+    session_.StartRecord();
+    lastSampleTicks_ = session_.PastTicks;
+    tickTimer_.start();
     saveTimer_.start();
     progressTimer_.start();
 }
 
 // A sample moves the elapsed ticks on; the span's end leaves the recorder idle.
-void HeadlessRecording::AfterTick() {
-    if (form1_.PastTicks != lastSampleTicks_) {
+void HeadlessRecording::OnTick() {
+    RunGuarded([this] { session_.Tick(); });
+    if (session_.PastTicks != lastSampleTicks_) {
         ++samples_;
-        lastSampleTicks_ = form1_.PastTicks;
+        lastSampleTicks_ = session_.PastTicks;
     }
-    if (form1_.Mesure != "1") QCoreApplication::exit(0);
+    if (session_.Mesure != "1") QCoreApplication::exit(0);
 }
 
 int HeadlessRecording::Finish() {
+    tickTimer_.stop();
     saveTimer_.stop();
     progressTimer_.stop();
-    if (form1_.Mesure == "1") RunGuarded([this] { form1_.StartRecordClick(); });
+    if (session_.Mesure == "1") RunGuarded([this] { session_.StartRecord(); });
     status_.Progress(ProgressText());
     return Save() ? 0 : 1;
 }
@@ -110,7 +126,7 @@ int HeadlessRecording::Finish() {
 // meanwhile.
 bool HeadlessRecording::Save() {
     try {
-        form1_.DataStock.SaveToFile(settings_.out.toStdString());
+        session_.DataStock.SaveToFile(settings_.out.toStdString());
         saveFailing_ = false;
         return true;
     } catch (const core::Error& e) {
@@ -120,11 +136,15 @@ bool HeadlessRecording::Save() {
     }
 }
 
+void HeadlessRecording::Report(const QString& message) {
+    ErrorReport::Instance().Show(message);
+}
+
 QString HeadlessRecording::ProgressText() const {
     return QStringLiteral("経過 %1  サンプル %2  読み値 %3")
-        .arg(QString::fromStdString(form1_.FormatElapsed()))
+        .arg(QString::fromStdString(session_.FormatElapsed()))
         .arg(samples_)
-        .arg(QString::fromStdString(form1_.VoltageValue).trimmed());
+        .arg(QString::fromStdString(session_.VoltageValue).trimmed());
 }
 
 }  // namespace app

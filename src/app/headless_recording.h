@@ -1,9 +1,9 @@
 #pragma once
-// A record taken without a window: the program's own windows, never shown, with their fields
-// set as the settings say, record exactly as they would by hand. The record runs to its time
-// span's end, or to a termination signal, which stops it as the record button would; it is
-// saved to its file every minute and at the end. Port trouble, errors and progress go to a
-// status stream.
+// A record taken without a window: a record session on the program's line, with the settings
+// given as the window's fields would hold them once typed, records exactly as the window would
+// by hand. The record runs to its time span's end, or to a termination signal, which stops it
+// as the record button would; it is saved to its file every minute and at the end. Port
+// trouble, errors and progress go to a status stream.
 
 #include <QObject>
 #include <QTimer>
@@ -12,27 +12,36 @@
 
 #include "app/command_line.h"
 #include "app/status_output.h"
-
-class TForm1;
-class TForm2;
+#include "core/tick_clock.h"
+#include "session/beeper.h"
+#include "session/meter_line.h"
+#include "session/record_session.h"
+#include "session/record_view.h"
 
 namespace app {
 
-class HeadlessRecording : public QObject {
+// The notes as the window's notes field gives them back once they are typed into it: every
+// line break (CR LF, CR, LF, the paragraph and line separators) a "\n", a no-break space a space.
+QString NotesAsShown(QString notes);
+
+class HeadlessRecording : public QObject, private RecordInputs, private RecordViewer {
 public:
     static constexpr int kSaveIntervalMs = 60'000;
     static constexpr int kProgressIntervalMs = 10'000;
 
-    HeadlessRecording(TForm1& form1, TForm2& form2, HeadlessSettings settings,
+    HeadlessRecording(MeterLine& line, core::TickClock& clock, HeadlessSettings settings,
                       StatusOutput& status);
     ~HeadlessRecording() override;
 
-    // Types the settings into the windows' fields.
+    RecordSession& Session() { return session_; }
+
+    // Gives the settings to the line and the session.
     void ApplySettings();
     // Opens the port once, as the settings window's Open does, and closes it again: the report
     // of the step that failed, or nothing when every step worked.
     std::optional<QString> PortTrouble();
-    // Presses the record button; the message loop is ended when the time span is over.
+    // Presses the record button and starts the 500 ms tick; the message loop is ended when the
+    // time span is over.
     void Start();
     // After the message loop: stops a record still taken and saves. The program's exit status.
     int Finish();
@@ -41,13 +50,37 @@ public:
     QString ProgressText() const;
 
 private:
-    void AfterTick();
+    class SilentBeeper : public Beeper {
+    public:
+        void Beep() override {}
+    };
+
+    void OnTick();
     bool Save();
 
-    TForm1& form1_;
-    TForm2& form2_;
+    std::string RangeText() const override { return range_; }
+    QString NotesText() const override { return notes_; }
+    std::string TimeOfDayText() const override { return timeOfDay_; }
+    void ShowTimeOfDay(const QString& text) override { timeOfDay_ = text.toStdString(); }
+    void ShowElapsed(const QString&) override {}
+    void ShowYValue(const std::string&) override {}
+    void FlipIndicator() override {}
+    void ShowNotes(const QString& text) override { notes_ = text; }
+    void ShowSpanRow(int) override {}
+    void ShowPenRow(int) override {}
+    void ChartChanged() override {}
+    void Report(const QString& message) override;
+
+    MeterLine& line_;
     HeadlessSettings settings_;
     StatusOutput& status_;
+    // The window's fields as they start.
+    std::string range_ = "10";
+    QString notes_ = QStringLiteral("X axsis:10^-3 sec.\nSample&Condition\n");
+    std::string timeOfDay_ = "NowTime";
+    SilentBeeper beeper_;
+    RecordSession session_;
+    QTimer tickTimer_;
     QTimer saveTimer_;
     QTimer progressTimer_;
     int samples_ = 0;

@@ -8,11 +8,11 @@
 
 #include "app/beeper.h"
 #include "app/error_report.h"
-#include "app/meter_line.h"
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/tick_clock.h"
+#include "session/meter_line.h"
 
 namespace app {
 

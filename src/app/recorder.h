@@ -1,20 +1,18 @@
 #pragma once
-// The main window of the recorder and the owner of its state.
+// The main window of the recorder: it shows a record session (app::RecordSession) and forwards
+// its controls' events to it.
 //
-// How the parts fit: the 500 ms tick (Timer1Timer) asks the line to the meter (app::MeterLine:
-// the serial::MeterLink and the port settings the settings dialog TForm2 feeds) to send the
-// query and read the reply, turns the reply into a percent (core/reading), draws the segment on
-// the chart surface (core/canvas, shown by ChartDisplay) and appends the sample line to the
-// record log (core/record_log). A start or resume opens the port with the line's settings,
-// which it keeps whether the dialog has been built or not. The record button, the new-screen
-// button, the overwrite box and the time span group move the recorder between idle, recording
-// and paused. Every handler runs through app::RunGuarded, so an error it raises ends it and
-// reaches the error report.
+// How the parts fit: the session holds the record's state, its log, its chart surface and its
+// tick and record control; the window answers the session's questions about what the user typed
+// (the full range, the notes, the time of day) from its fields, and shows what the session tells
+// it changed (the time of day, the elapsed time, the Y value, the indicator, the chart shown by
+// ChartDisplay, the rows of the two radio groups). The line to the meter (app::MeterLine) keeps
+// the port settings the settings dialog TForm2 feeds, whether the dialog has been built or not.
+// The file, print and settings dialogs are the window's own. Every handler runs through
+// app::RunGuarded, so an error it raises ends it and reaches the error report.
 //
-// The record's state lives as texts: shown fields are widgets, hidden ones are byte strings,
-// and numbers are converted on every use. The chart's state (the x divisor, the last point, the
-// pen colour row and the time span row in force) is held as numbers; the two radio groups only
-// show the rows.
+// The session's state texts and chart variables are reached here under their own names, as
+// they were when the window held them.
 
 #include <QTime>
 #include <QWidget>
@@ -22,12 +20,13 @@
 #include <functional>
 #include <string>
 
-#include "app/beeper.h"
-#include "app/meter_line.h"
-#include "app/port_watch.h"
 #include "core/canvas.h"
 #include "core/record_log.h"
 #include "core/tick_clock.h"
+#include "session/beeper.h"
+#include "session/meter_line.h"
+#include "session/record_session.h"
+#include "session/record_view.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -47,7 +46,7 @@ class ChartDisplay;
 class DataFileDialog;
 }  // namespace app
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private app::RecordInputs, private app::RecordViewer {
     Q_OBJECT
 public:
     // On the line to the meter of the settings window given.
@@ -84,26 +83,30 @@ public:
     QPushButton* BitBtn1;
     QTimer* Timer1;
 
-    // Hidden fields: texts that only the recorder writes.
-    std::string PastTime = "0";
-    std::string X_Value = "0";
-    std::string PastTicks = "0";
-    std::string InitTicks = "0";
-    std::string IdleTicks = "0";
-    std::string IntervalInit = "1";
-    std::string Interval = "1";
-    std::string TimeFull = "3600";
-    std::string Mesure = "0";
-    std::string Multi = "1";
-    std::string VoltageValue = "0";
+private:
+    app::RecordSession session_;
+
+public:
+    // The session's state texts.
+    std::string& PastTime = session_.PastTime;
+    std::string& X_Value = session_.X_Value;
+    std::string& PastTicks = session_.PastTicks;
+    std::string& InitTicks = session_.InitTicks;
+    std::string& IdleTicks = session_.IdleTicks;
+    std::string& IntervalInit = session_.IntervalInit;
+    std::string& Interval = session_.Interval;
+    std::string& TimeFull = session_.TimeFull;
+    std::string& Mesure = session_.Mesure;
+    std::string& Multi = session_.Multi;
+    std::string& VoltageValue = session_.VoltageValue;
 
     // The record log.
-    core::RecordLog DataStock;
+    core::RecordLog& DataStock = session_.DataStock;
 
     // The chart's x divisor and the last plotted point.
-    std::int32_t TimeDivisor = 66;
-    std::int32_t LastX = 0;
-    float LastValue = 0.0f;
+    std::int32_t& TimeDivisor = session_.TimeDivisor;
+    std::int32_t& LastX = session_.LastX;
+    float& LastValue = session_.LastValue;
 
     // Event handlers.
     void FormCreate();
@@ -119,39 +122,34 @@ public:
     void PrintWindowClick();
     void SetRsClick();
 
-    // Operations.
-    std::string FormatElapsed() const;
-    void ToggleIndicator();
-    float QueryMeter();
-    void OpenPort();
-    void ClosePort();
-    // Converts the reply, shows its percent and leaves the reply as the reading the log keeps.
-    float ReadingToPercent(std::string& reply);
-    void ClearChart();
-    std::int32_t ValueToY(float value) const;
-    void PlotSegment(std::int32_t x, float value);
-    // Sets the pen to the colour of this row of the pen colour group; nothing for other rows.
-    void ApplyPenColor(int row);
-    void LogSample(const std::string& ticks, const std::string& reading);
-    void ReplayLog();
-    // Draws a log restored after a crash as a replay of it, saved and loaded, would.
-    void ShowRestoredRecord();
+    // Operations of the session, reached through the window.
+    std::string FormatElapsed() const { return session_.FormatElapsed(); }
+    void ToggleIndicator() { session_.ToggleIndicator(); }
+    float QueryMeter() { return session_.QueryMeter(); }
+    void OpenPort() { session_.OpenPort(); }
+    void ClosePort() { session_.ClosePort(); }
+    float ReadingToPercent(std::string& reply) { return session_.ReadingToPercent(reply); }
+    void ClearChart() { session_.ClearChart(); }
+    std::int32_t ValueToY(float value) const { return session_.ValueToY(value); }
+    void PlotSegment(std::int32_t x, float value) { session_.PlotSegment(x, value); }
+    void ApplyPenColor(int row) { session_.ApplyPenColor(row); }
+    void LogSample(const std::string& ticks, const std::string& reading) {
+        session_.LogSample(ticks, reading);
+    }
+    void ReplayLog() { session_.ReplayLog(); }
+    void ShowRestoredRecord() { session_.ShowRestoredRecord(); }
+    int PenColorIndex() const { return session_.PenColorIndex(); }
+    void SetPenColorIndex(int index) { session_.SetPenColorIndex(index); }
+    int TimeScaleIndex() const { return session_.TimeScaleIndex(); }
+    const core::Canvas& Chart() const { return session_.Chart(); }
+    void ShowYValue(const std::string& text) override;
 
-    // The pen colour row in force and the time span row in force; the groups show them.
-    int PenColorIndex() const { return penRow_; }
-    // Makes a row of the pen colour group the one in force and takes its colour; other
-    // indices change nothing.
-    void SetPenColorIndex(int index);
-    int TimeScaleIndex() const { return spanRow_; }
-
-    const core::Canvas& Chart() const { return canvas_; }
-    void ShowYValue(const std::string& text);
     // The data file dialogs, made at their first use: building them costs start-up time.
     app::DataFileDialog& SaveDialog1();
     app::DataFileDialog& OpenDialog1();
 
     // The time of day the tick shows. Tests replace it.
-    std::function<QTime()> CurrentTime = [] { return QTime::currentTime(); };
+    std::function<QTime()>& CurrentTime = session_.CurrentTime;
     // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
     std::function<bool(QDialog&)> ExecDialog;
     // Asks whether unsaved entries may be discarded, before closing, a new screen or a load:
@@ -169,56 +167,28 @@ private:
     void BindHandlers();
     void SetTabOrder();
 
-    void SpanEnd();
-    void CountDown();
-    void TakeSample();
-    // A new record under its header; the overwrite box's state goes into the header.
-    void StartNewRecord(bool overwriteOn);
-    void Resume();
-    void Pause();
-    void Stop();
-    void ResetRecording();
-    // The next segment starts at the chart's origin.
-    void ReturnToOrigin();
-    // The next segment starts at this point, the first of a record: no line leads to it.
-    void BeginTrace(std::int32_t x, float value);
-    void RemoveOwnPauseMark();
-    void WriteDueRecordHeader();
-    void FollowLoadedLog(bool sameEntries);
-    void ApplyTimeSpan(int row);
-    void ShowSpanInForce();
+    // What the session reads from the fields, and shows.
+    std::string RangeText() const override;
+    QString NotesText() const override;
+    std::string TimeOfDayText() const override;
+    void ShowTimeOfDay(const QString& text) override;
+    void ShowElapsed(const QString& text) override;
+    void FlipIndicator() override;
+    void ShowNotes(const QString& text) override;
+    void ShowSpanRow(int row) override;
+    void ShowPenRow(int row) override;
+    void ChartChanged() override;
+    void Report(const QString& message) override;
 
-    std::string RecordHeader(bool overwriteOn) const;
-    std::string RangeText() const;
-    std::string MemoText() const;
-    void RedrawChart();
-    void Replay(const core::RecordLog& log);
     bool ConfirmDiscardUnsaved();
     // The save dialog; offerCsv adds the CSV export to its file types.
     void RunSaveDialog(bool offerCsv);
     void ReportCutLoad(const std::string& path) const;
 
-    app::MeterLine& line_;
     std::function<TForm2&()> settingsWindow_;
-    core::TickClock& clock_;
-    app::Beeper& beeper_;
-    core::Canvas canvas_;
     QButtonGroup* penColorGroup_;
     QButtonGroup* timeScaleGroup_;
-    int penRow_ = 0;
-    int spanRow_ = 1;
     app::DataFileDialog* saveDialog_ = nullptr;
     app::DataFileDialog* openDialog_ = nullptr;
-    // The stop mark written by the pause in force, until a resume, a load of other entries or
-    // an empty log.
-    bool ownPauseMarkPending_ = false;
-    // A record was started and has drawn no point yet.
-    bool traceStartDue_ = false;
-    // A load replaced the log under a record that is taken or paused; its next sample needs a
-    // header.
-    bool recordHeaderDue_ = false;
-    // The time of day the record in progress started at, as its header shows it.
-    std::string recordStartTime_;
-    // Reports port trouble in a record and brings a lost line back.
-    app::PortWatch portWatch_{line_.Link()};
 };
+;

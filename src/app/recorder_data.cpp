@@ -3,13 +3,11 @@
 #include <QComboBox>
 
 #include "app/data_file_dialog.h"
-#include "app/decimal_separator.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
-#include "core/break_normaliser.h"
 #include "core/csv_export.h"
 #include "core/data_file.h"
-#include "core/record_format.h"
+#include "session/decimal_separator.h"
 
 namespace {
 
@@ -80,10 +78,6 @@ app::DataFileDialog& TForm1::OpenDialog1() {
     return *openDialog_;
 }
 
-void TForm1::LogSample(const std::string& ticks, const std::string& reading) {
-    DataStock.Add(core::SampleLine(ticks, reading));
-}
-
 void TForm1::SaveDataClick() {
     RunSaveDialog(true);
 }
@@ -103,8 +97,6 @@ void TForm1::RunSaveDialog(bool offerCsv) {
 
 // The file is read before the question about unsaved entries, so that samples taken while the
 // dialog was open are asked about too, and a load that fails asks nothing and keeps the record.
-// A file holding what the log holds, as a save of it and a load give it back, brings the same
-// entries.
 void TForm1::ReadDataClick() {
     const QString path = ChooseFile(OpenDialog1(), ExecDialog);
     if (path.isEmpty()) return;
@@ -115,9 +107,7 @@ void TForm1::ReadDataClick() {
         // The question's save may have written the very file chosen: it is taken as it is now.
         if (!DataStock.Modified()) loaded.LoadFromFile(path.toStdString());
     }
-    const bool sameEntries = core::NormalisesTo(DataStock.Text(), loaded.Text());
-    DataStock.TakeLoaded(loaded);
-    FollowLoadedLog(sameEntries);
+    session_.TakeLoaded(loaded);
     ReportCutLoad(path.toStdString());
 }
 

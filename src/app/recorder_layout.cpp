@@ -53,10 +53,8 @@ TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidg
 TForm1::TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow,
                core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
     : QWidget(parent),
-      line_(line),
-      settingsWindow_(std::move(settingsWindow)),
-      clock_(clock),
-      beeper_(beeper) {
+      session_(line, clock, beeper, *this, *this),
+      settingsWindow_(std::move(settingsWindow)) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     AskDiscardUnsaved = [this] { return app::AskSaveUnsaved(*this); };
     BuildLayout();
@@ -109,7 +107,7 @@ void TForm1::BuildLayout() {
     SaveData = AddButton(this, "SaveData", QStringLiteral("保存"), {472, 28, 49, 25});
     ReadData = AddButton(this, "ReadData", QStringLiteral("読込"), {528, 28, 49, 25});
     PrintWindow = AddButton(this, "PrintWindow", QStringLiteral("印刷"), {584, 28, 49, 25});
-    Display = new app::ChartDisplay(canvas_, this);
+    Display = new app::ChartDisplay(session_.Chart(), this);
     Display->setObjectName(QStringLiteral("Display"));
     Display->setGeometry(0, 56, core::Canvas::kWidth, core::Canvas::kHeight);
     Draw = AddButton(this, "Draw", QStringLiteral("再現"), {544, 64, 29, 25});
@@ -128,7 +126,7 @@ void TForm1::BuildPenColor() {
         FillGroup(PenColor, {QStringLiteral("黒"), QStringLiteral("赤"), QStringLiteral("緑"),
                              QStringLiteral("黄"), QStringLiteral("青"), QStringLiteral("紫"),
                              QStringLiteral("藍")});
-    penColorGroup_->button(penRow_)->setChecked(true);
+    penColorGroup_->button(session_.PenColorIndex())->setChecked(true);
 }
 
 void TForm1::BuildTimeScale() {
@@ -137,7 +135,7 @@ void TForm1::BuildTimeScale() {
     timeScaleGroup_ = FillGroup(
         TimeScale, {QStringLiteral("30分"), QStringLiteral("１時間"), QStringLiteral("２時間"),
                     QStringLiteral("10時間"), QStringLiteral("24時間")});
-    timeScaleGroup_->button(spanRow_)->setChecked(true);
+    timeScaleGroup_->button(session_.TimeScaleIndex())->setChecked(true);
 }
 
 void TForm1::BindHandlers() {
@@ -190,9 +188,7 @@ void TForm1::SetTabOrder() {
 }
 
 void TForm1::FormCreate() {
-    ClearChart();
-    canvas_.SetPenColor(core::Rgb(0, 0, 0));
-    DataStock.Clear();
+    session_.Create();
 }
 
 void TForm1::SetRsClick() {

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "app/meter_line.h"
 #include "serial/meter_link.h"
+#include "session/meter_line.h"
 
 class QComboBox;
 class QCompleter;

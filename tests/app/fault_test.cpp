@@ -11,9 +11,9 @@
 #include <memory>
 #include <thread>
 
-#include "app/port_watch.h"
 #include "core/reply_layout.h"
 #include "recorder_fixture.h"
+#include "session/port_watch.h"
 #include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/idle.h"

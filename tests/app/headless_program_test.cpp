@@ -282,17 +282,17 @@ TEST_F(HeadlessProgramTest, ALostLineIsReportedOnTheErrorStreamAndTheRecordGoesO
         << "samples with no reading until the end: " << saved;
 }
 
-// Qt's warnings ("QStandardPaths: XDG_RUNTIME_DIR not set, …") stay out of a record's standard
-// error unless asked for.
+// A record without a window starts no window platform: the warning one gives where
+// XDG_RUNTIME_DIR is not set ("QStandardPaths: XDG_RUNTIME_DIR not set, …") never comes, with
+// --verbose or without, and the standard error holds the record's own report alone.
 struct MessagesCase {
     const char* name;
     QStringList options;
-    bool qtTold;
 };
 
 class QtMessagesTest : public testing::TestWithParam<MessagesCase> {};
 
-TEST_P(QtMessagesTest, ReachTheStandardErrorOnlyWithVerbose) {
+TEST_P(QtMessagesTest, NoWindowPlatformSpeaksWithOrWithoutVerbose) {
     const QTemporaryDir folder;
     const Outcome run =
         RunToEnd(QStringList{QStringLiteral("--headless"), QStringLiteral("--port"),
@@ -301,18 +301,12 @@ TEST_P(QtMessagesTest, ReachTheStandardErrorOnlyWithVerbose) {
                      GetParam().options,
                  {QStringLiteral("XDG_RUNTIME_DIR")});
     EXPECT_EQ(run.status, 1);
-    const QString own = QStringLiteral("ポート「/nonexistent/tty」を開けません (In CreateFile)\n");
-    EXPECT_TRUE(run.err.endsWith(own)) << run.err.toStdString();
-    EXPECT_EQ(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR not set")), GetParam().qtTold)
-        << run.err.toStdString();
-    if (!GetParam().qtTold) {
-        EXPECT_EQ(run.err, own);
-    }
+    EXPECT_EQ(run.err, QStringLiteral("ポート「/nonexistent/tty」を開けません (In CreateFile)\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QtMessagesTest,
-                         testing::Values(MessagesCase{"Quiet", {}, false},
-                                         MessagesCase{"Verbose", {"--verbose"}, true}),
+                         testing::Values(MessagesCase{"Quiet", {}},
+                                         MessagesCase{"Verbose", {"--verbose"}}),
                          testing_support::CaseName());
 
 const std::string kLog = "X\r\n\n60\n9:00:00\nDMM_Y_Axsis_Range:10mV\n\n@\r\n500, 001.00\r\n$\r\n";

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <functional>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/headless_recording.h"
@@ -22,6 +22,7 @@
 #include "app/status_output.h"
 #include "core/reply_layout.h"
 #include "core/tick_clock.h"
+#include "session/meter_line.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
@@ -36,19 +37,14 @@ public:
     void Beep() override {}
 };
 
-// One program's windows on a settable tick count and a fixed time of day, with a meter of its
-// own that answers every query from the same wave. It answers a while after the query, as a
-// meter does, so that the tick that asked has read the line before the answer comes, however
-// long the machine keeps the test from running.
+// A meter of its own that answers every query from the same wave, on a settable tick count and a
+// fixed time of day. It answers a while after the query, as a meter does, so that the tick that
+// asked has read the line before the answer comes, however long the machine keeps the test from
+// running.
 struct Bench {
-    Bench() {
-        form1.Timer1->stop();
-        form1.CurrentTime = [] { return QTime(23, 59, 58); };
-    }
-
     void TickAfter(std::uint32_t ms) {
         clock.Advance(ms);
-        form1.Timer1Timer();
+        tick();
     }
 
     // Waits until the meter's answer to the query just sent is at the port in full, so that
@@ -71,18 +67,53 @@ struct Bench {
         TickAfter(500);
     }
 
+    static QTime TimeOfDay() { return QTime(23, 59, 58); }
+
     testing_support::MeterSimProcess meter{
         {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
     // Opened before the recorder opens the port, to see the answers arrive.
     const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
     core::ManualTickClock clock{1'000'000};
+    std::function<void()> tick;
+};
+
+// The program's windows, their timer stopped.
+struct WindowBench : Bench {
+    WindowBench() {
+        form1.Timer1->stop();
+        form1.CurrentTime = TimeOfDay;
+        tick = [this] { form1.Timer1Timer(); };
+    }
+
     SilentBeeper beeper;
     TForm2 form2;
     TForm1 form1{form2, clock, beeper};
 };
 
+// A record without a window on the program's line, its status told to a temporary file.
+struct HeadlessBench : Bench {
+    HeadlessBench() {
+        tick = [this] { recording->Session().Tick(); };
+    }
+    ~HeadlessBench() {
+        recording.reset();
+        std::fclose(told);
+    }
+
+    app::HeadlessRecording& Record(app::HeadlessSettings settings) {
+        recording.emplace(line, clock, std::move(settings), status);
+        recording->Session().CurrentTime = TimeOfDay;
+        return *recording;
+    }
+
+    std::FILE* told = std::tmpfile();
+    app::StatusOutput status{told, false};
+    app::MeterLine line;
+    std::optional<app::HeadlessRecording> recording;
+};
+
 TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
-    Bench window;
+    WindowBench window;
     ASSERT_FALSE(window.meter.PortName().empty());
     testing_support::PointAt(window.form2, window.meter.PortName());
     window.form1.Range->setText(QStringLiteral("5"));
@@ -93,7 +124,7 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
     window.form1.StartRecord->click();
     window.RunScript();
 
-    Bench headless;
+    HeadlessBench headless;
     QTemporaryDir folder;
     const QString out = folder.filePath(QStringLiteral("record.dat"));
     const app::CommandLine command = app::ParseCommandLine(
@@ -103,16 +134,13 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
          QStringLiteral("5"), QStringLiteral("--span"), QStringLiteral("30m"),
          QStringLiteral("--overwrite"), QStringLiteral("off"), QStringLiteral("--notes"),
          QStringLiteral("試料 A\n20 ℃")});
-    std::FILE* told = std::tmpfile();
-    app::StatusOutput status(told, false);
-    app::HeadlessRecording recording(headless.form1, headless.form2, command.headless, status);
+    app::HeadlessRecording& recording = headless.Record(command.headless);
     recording.ApplySettings();
     ASSERT_EQ(recording.PortTrouble(), std::nullopt);
     headless.clock.Advance(500);
     recording.Start();
     headless.RunScript();
     EXPECT_EQ(recording.Finish(), 0);
-    std::fclose(told);
 
     const std::string& expected = window.form1.DataStock.Text();
     EXPECT_NE(expected.find("\n23:59:58\nDMM_Y_Axsis_Range:5mV\n\n@\r\n500,\r\n1000, 000.00\r\n"),
@@ -121,51 +149,59 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
     EXPECT_TRUE(expected.ends_with("\r\n4000, 001.50\r\n1803000, 001.75\r\n\n$\n\r\n"))
         << "ended by the span, not by a press: " << expected;
     EXPECT_EQ(ReadBytes(out), expected);
-    EXPECT_FALSE(headless.form1.DataStock.Modified());
+    EXPECT_FALSE(recording.Session().DataStock.Modified());
 }
 
-// The window's own timer drives the record; the tick after the span's end ends the message loop.
+// The record's own 500 ms tick drives it; the tick after the span's end ends the message loop.
 TEST(HeadlessTest, TheSpansEndEndsTheMessageLoopAndTheRecordIsSaved) {
-    Bench bench;
+    HeadlessBench bench;
     QTemporaryDir folder;
     app::HeadlessSettings settings;
     settings.port = QString::fromStdString(bench.meter.PortName());
     settings.out = folder.filePath(QStringLiteral("record.dat"));
     settings.byteSize = QStringLiteral("8");
     settings.spanRow = 0;
-    std::FILE* told = std::tmpfile();
-    app::StatusOutput status(told, false);
-    app::HeadlessRecording recording(bench.form1, bench.form2, settings, status);
+    app::HeadlessRecording& recording = bench.Record(settings);
     recording.ApplySettings();
     recording.Start();
     bench.clock.Advance(1'801'000);
-    bench.form1.Timer1->start(1);
     QEventLoop loop;
     QTimer::singleShot(testing_support::kPatience, &loop, [&loop] { loop.exit(1); });
     EXPECT_EQ(loop.exec(), 0) << "ended by the span, not by the guard";
     EXPECT_EQ(recording.Finish(), 0);
-    std::fclose(told);
     const std::string saved = ReadBytes(settings.out);
     EXPECT_TRUE(saved.ends_with("\r\n\n$\n\r\n")) << saved;
-    EXPECT_EQ(saved, bench.form1.DataStock.Text());
+    EXPECT_EQ(saved, recording.Session().DataStock.Text());
 }
 
 TEST(HeadlessTest, APortThatCannotBeOpenedIsToldAndNothingIsRecorded) {
-    Bench bench;
+    HeadlessBench bench;
     QTemporaryDir folder;
     app::HeadlessSettings settings;
     settings.port = folder.filePath(QStringLiteral("no-such-port"));
     settings.out = folder.filePath(QStringLiteral("record.dat"));
-    std::FILE* told = std::tmpfile();
-    app::StatusOutput status(told, false);
-    app::HeadlessRecording recording(bench.form1, bench.form2, settings, status);
+    app::HeadlessRecording& recording = bench.Record(settings);
     recording.ApplySettings();
     const std::optional<QString> trouble = recording.PortTrouble();
     ASSERT_TRUE(trouble.has_value());
     EXPECT_EQ(*trouble,
               QStringLiteral("ポート「%1」を開けません (In CreateFile)").arg(settings.port));
-    EXPECT_EQ(bench.form1.DataStock.Count(), 0);
-    std::fclose(told);
+    EXPECT_EQ(recording.Session().DataStock.Count(), 0);
+}
+
+// The notes given on the command line go into the header as the window's notes field would
+// give them back once typed into it.
+TEST(HeadlessTest, NotesReadAsTheNotesFieldGivesThemBack) {
+    const QString cases[] = {
+        QStringLiteral("試料 A\n20 ℃"),      QStringLiteral("a\r\nb\rc\r\r\nd"),
+        QStringLiteral("a\u2028b\u2029c"),   QStringLiteral("no\u00a0break"),
+        QStringLiteral("\ttab, trailing\n"), QString(),
+    };
+    for (const QString& notes : cases) {
+        QPlainTextEdit field;
+        field.setPlainText(notes);
+        EXPECT_EQ(app::NotesAsShown(notes), field.toPlainText()) << notes.toStdString();
+    }
 }
 
 TEST(StatusOutputTest, RewritesTheProgressLineOnlyOnATerminal) {

@@ -17,8 +17,8 @@
 #include <ostream>
 #include <vector>
 
-#include "app/port_watch.h"
 #include "recorder_fixture.h"
+#include "session/port_watch.h"
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"

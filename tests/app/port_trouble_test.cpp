@@ -6,8 +6,8 @@
 #include <functional>
 #include <ostream>
 
-#include "app/port_watch.h"
 #include "recorder_fixture.h"
+#include "session/port_watch.h"
 #include "support/case_name.h"
 
 namespace {

@@ -25,12 +25,12 @@
 
 #include "app/crash_journal.h"
 #include "app/program.h"
-#include "app/time_of_day.h"
 #include "core/csv_export.h"
 #include "core/data_file.h"
 #include "core/record_format.h"
 #include "core/replay.h"
 #include "recorder_fixture.h"
+#include "session/time_of_day.h"
 #include "support/case_name.h"
 #include "support/qt_file_bytes.h"
 

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
-#include "app/port_watch.h"
 #include "recorder_fixture.h"
+#include "session/port_watch.h"
 
 namespace {
 

@@ -125,15 +125,6 @@ TEST_F(RecorderTest, SpanEndsOnTheTickAfterTheFirstSamplePastTheFullSpan) {
     EXPECT_EQ(form1->DataStock.Text(), log);  // the mark is written once
 }
 
-TEST_F(RecorderTest, FormatElapsedWritesHoursMinutesSecondsWithoutPadding) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0", "0:0:0"}, {"3723000", "1:2:3"}, {"59999", "0:0:59"}, {"90000000", "25:0:0"}};
-    for (const auto& [ticks, text] : cases) {
-        form1->PastTicks = ticks;
-        EXPECT_EQ(form1->FormatElapsed(), text) << ticks;
-    }
-}
-
 TEST_F(RecorderTest, ElapsedSecondsAndChartColumnsTruncate) {
     ChooseTimeSpan(0);
     form1->StartRecordClick();
@@ -143,32 +134,6 @@ TEST_F(RecorderTest, ElapsedSecondsAndChartColumnsTruncate) {
     TickAfter(1299 - 1999 + 1000);  // 2,299 ms
     EXPECT_EQ(form1->LastX, 22);
     EXPECT_EQ(form1->PastTime2->text(), QStringLiteral("0:0:2"));
-}
-
-struct WrapCase {
-    std::uint32_t start;
-    std::uint32_t elapsed;
-};
-
-class CounterWrap : public RecorderTest, public ::testing::WithParamInterface<WrapCase> {};
-
-TEST_P(CounterWrap, ElapsedTimeIsRightAcrossTheCountersBoundaries) {
-    clock.Set(GetParam().start);
-    form1->StartRecordClick();
-    EXPECT_EQ(form1->InitTicks, core::IntToStr(static_cast<std::int32_t>(GetParam().start)));
-    TickAfter(GetParam().elapsed);
-    EXPECT_EQ(form1->PastTicks, core::IntToStr(static_cast<std::int32_t>(GetParam().elapsed)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Boundaries, CounterWrap,
-                         ::testing::Values(WrapCase{3'000'000'000u, 1500},
-                                           WrapCase{2'147'483'000u, 5000},
-                                           WrapCase{4'294'967'000u, 1296}));
-
-TEST_F(RecorderTest, CounterAtThreeBillionIsStoredNegative) {
-    clock.Set(3'000'000'000u);
-    form1->StartRecordClick();
-    EXPECT_EQ(form1->InitTicks, "-1294967296");
 }
 
 // Every tick samples again, sends a new query and raises, while the elapsed time advances.

@@ -1,7 +1,7 @@
 // The time of day as the window shows it and the record headers copy it, per locale, and the
 // CSV export reading it back.
 
-#include "app/time_of_day.h"
+#include "session/time_of_day.h"
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>

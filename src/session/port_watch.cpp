@@ -1,6 +1,5 @@
-#include "app/port_watch.h"
+#include "session/port_watch.h"
 
-#include "app/error_report.h"
 #include "serial/meter_link.h"
 
 namespace app {
@@ -26,13 +25,12 @@ void PortWatch::AfterOpen() {
     const QString& step = link_.OpenFault();
     if (step.isEmpty()) return;
     const bool opened = link_.Port().State() == serial::HandleState::Open;
-    ErrorReport::Instance().Show(OpenTroubleText(link_.OpenedName(), step, opened));
+    report_(OpenTroubleText(link_.OpenedName(), step, opened));
 }
 
 void PortWatch::OnRecordingTick(core::Ticks now) {
     const serial::CommPort& port = link_.Port();
-    if (port.LineLost() && policy_.LossSeen(now))
-        ErrorReport::Instance().Show(LineLostText(link_.OpenedName()));
+    if (port.LineLost() && policy_.LossSeen(now)) report_(LineLostText(link_.OpenedName()));
     if (policy_.AttemptDue(now)) link_.Reopen();
     // Back through an attempt, or through the settings dialog's Open: no further attempt, which
     // the live connection would refuse. The loss is over once the meter has been heard again.

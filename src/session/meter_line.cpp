@@ -1,4 +1,4 @@
-#include "app/meter_line.h"
+#include "session/meter_line.h"
 
 #include <cstdint>
 #include <string_view>

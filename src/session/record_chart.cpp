@@ -1,22 +1,19 @@
 // The chart: grid, value-to-row mapping, segments, pen colours, and replay of the log.
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QLineEdit>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "app/chart_display.h"
-#include "app/decimal_separator.h"
-#include "app/recorder.h"
 #include "core/break_normaliser.h"
 #include "core/reading.h"
 #include "core/replay.h"
+#include "session/decimal_separator.h"
+#include "session/record_session.h"
 
 using core::Canvas;
 
+namespace app {
 namespace {
 
 constexpr std::array<core::Color, 7> kPenColors = {
@@ -27,9 +24,19 @@ constexpr core::Color kWhite = core::Rgb(255, 255, 255);
 constexpr core::Color kBlack = core::Rgb(0, 0, 0);
 constexpr core::Color kGrey = core::Rgb(128, 128, 128);
 
+bool IsPenRow(int row) {
+    return row >= 0 && row < static_cast<int>(kPenColors.size());
+}
+
 }  // namespace
 
-void TForm1::ClearChart() {
+void RecordSession::Create() {
+    ClearChart();
+    canvas_.SetPenColor(kBlack);
+    DataStock.Clear();
+}
+
+void RecordSession::ClearChart() {
     canvas_.SetBrushColor(kWhite);
     canvas_.SetPenColor(kBlack);
     canvas_.SetPenStyle(Canvas::PenStyle::Solid);
@@ -52,7 +59,7 @@ void TForm1::ClearChart() {
 // 0 % lies one grid step above the bottom edge, and every 10 % one step higher. Rows beyond the
 // 32-bit range only come from a full range far below a millivolt; they are held at the range's
 // ends, which lie far outside the surface either way.
-std::int32_t TForm1::ValueToY(float value) const {
+std::int32_t RecordSession::ValueToY(float value) const {
     constexpr double kBottom = Canvas::kHeight;
     constexpr double kStep = Canvas::kGridRowStep;
     const double row = std::trunc(kBottom - static_cast<double>(value) * kStep * 0.1 - kStep);
@@ -63,7 +70,7 @@ std::int32_t TForm1::ValueToY(float value) const {
     return static_cast<std::int32_t>(row);
 }
 
-void TForm1::PlotSegment(std::int32_t x, float value) {
+void RecordSession::PlotSegment(std::int32_t x, float value) {
     canvas_.SetPenStyle(Canvas::PenStyle::Solid);
     canvas_.MoveTo(LastX / TimeDivisor, ValueToY(LastValue));
     canvas_.LineTo(x / TimeDivisor, ValueToY(value));
@@ -72,103 +79,83 @@ void TForm1::PlotSegment(std::int32_t x, float value) {
     RedrawChart();
 }
 
-void TForm1::RedrawChart() {
-    Display->update();
+// During a replay the viewer hears of the chart once, at its end: a million segments would
+// otherwise ask for a million repaints.
+void RecordSession::RedrawChart() {
+    if (!chartHeld_) viewer_.ChartChanged();
 }
 
-namespace {
-
-bool IsPenRow(int row) {
-    return row >= 0 && row < static_cast<int>(kPenColors.size());
-}
-
-}  // namespace
-
-void TForm1::ApplyPenColor(int row) {
+void RecordSession::ApplyPenColor(int row) {
     if (IsPenRow(row)) canvas_.SetPenColor(kPenColors[static_cast<std::size_t>(row)]);
 }
 
-void TForm1::PenColorClick(int row) {
-    SetPenColorIndex(row);
-}
-
-void TForm1::SetPenColorIndex(int index) {
+void RecordSession::SetPenColorIndex(int index) {
     if (!IsPenRow(index)) return;
     penRow_ = index;
-    const QSignalBlocker blocker(penColorGroup_);
-    penColorGroup_->button(index)->setChecked(true);
+    viewer_.ShowPenRow(index);
     ApplyPenColor(index);
-}
-
-void TForm1::DrawClick() {
-    ReplayLog();
 }
 
 namespace {
 
-// Draws replayed records with the window's pen colours and segments. The range and separator
+// Draws replayed records with the session's pen colours and segments. The range and separator
 // are read once, since nothing else runs during a replay, and Y_Value takes the text of the
 // last converted line once the replay ends, also when a line ends it with an error: forming
-// and laying out the field's text a million times would cost most of a long replay.
+// and laying out the field's text a million times would cost most of a long replay. The chart
+// is told of once the replay ends, the same way.
 class ChartReplay : public core::ReplayTarget {
 public:
-    ChartReplay(TForm1& form, std::string range, char separator)
-        : form_(form), range_(std::move(range)), separator_(separator) {}
-    ~ChartReplay() override {
-        if (last_) form_.ShowYValue(last_->YValueText());
+    ChartReplay(RecordSession& session, bool& chartHeld, std::string range, char separator)
+        : session_(session),
+          chartHeld_(chartHeld),
+          range_(std::move(range)),
+          separator_(separator) {
+        chartHeld_ = true;
     }
+    ~ChartReplay() override {
+        if (last_) session_.Viewer().ShowYValue(last_->YValueText());
+        chartHeld_ = false;
+        session_.Viewer().ChartChanged();
+    }
+    ChartReplay(const ChartReplay&) = delete;
+    ChartReplay& operator=(const ChartReplay&) = delete;
+
     void NextRecord() override {
-        form_.SetPenColorIndex((form_.PenColorIndex() + 1) % static_cast<int>(kPenColors.size()));
+        session_.SetPenColorIndex((session_.PenColorIndex() + 1) %
+                                  static_cast<int>(kPenColors.size()));
     }
     void PlotSample(std::int32_t milliseconds, const std::string& readingWithLf) override {
         last_ = core::ConvertReading(readingWithLf, range_, separator_);
-        form_.PlotSegment(core::ChartTime(milliseconds), last_->Percent());
+        session_.PlotSegment(core::ChartTime(milliseconds), last_->Percent());
     }
 
 private:
-    TForm1& form_;
+    RecordSession& session_;
+    bool& chartHeld_;
     const std::string range_;
     const char separator_;
     std::optional<core::ConvertedReading> last_;
 };
 
-// Holds back a widget's repaints while it lives, then asks for one: each segment of a replay
-// would otherwise mark the chart dirty again, a million times for nothing.
-class HeldRepaints {
-public:
-    explicit HeldRepaints(QWidget& widget) : widget_(widget), held_(widget.updatesEnabled()) {
-        if (held_) widget_.setUpdatesEnabled(false);
-    }
-    ~HeldRepaints() {
-        if (held_) widget_.setUpdatesEnabled(true);
-    }
-    HeldRepaints(const HeldRepaints&) = delete;
-    HeldRepaints& operator=(const HeldRepaints&) = delete;
-
-private:
-    QWidget& widget_;
-    const bool held_;
-};
-
 }  // namespace
 
-void TForm1::ReturnToOrigin() {
+void RecordSession::ReturnToOrigin() {
     LastX = 0;
     LastValue = 0.0f;
 }
 
-void TForm1::BeginTrace(std::int32_t x, float value) {
+void RecordSession::BeginTrace(std::int32_t x, float value) {
     LastX = x;
     LastValue = value;
 }
 
-void TForm1::ReplayLog() {
+void RecordSession::ReplayLog() {
     Replay(DataStock);
 }
 
 // A restored log may hold the record as it was taken, its start marks inside their headers'
 // lines: it is drawn as it will be once saved and loaded again.
-void TForm1::ShowRestoredRecord() {
+void RecordSession::ShowRestoredRecord() {
     std::string text;
     core::NormaliseBreaks(DataStock.Text(), [&text](std::string_view piece) {
         text.append(piece);
@@ -179,9 +166,10 @@ void TForm1::ShowRestoredRecord() {
     Replay(asLoaded);
 }
 
-void TForm1::Replay(const core::RecordLog& log) {
+void RecordSession::Replay(const core::RecordLog& log) {
     ReturnToOrigin();
-    const HeldRepaints repaints(*Display);
-    ChartReplay chart(*this, RangeText(), app::DecimalSeparator());
+    ChartReplay chart(*this, chartHeld_, inputs_.RangeText(), DecimalSeparator());
     core::ReplayLines(log, chart);
 }
+
+}  // namespace app

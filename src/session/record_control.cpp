@@ -1,23 +1,20 @@
 // Record control: start, pause, resume and stop, the new screen, overwrite and time spans.
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
-#include "app/recorder.h"
-#include "app/time_spans.h"
+#include "core/break_normaliser.h"
 #include "core/record_format.h"
 #include "core/text_conversion.h"
+#include "session/record_session.h"
+#include "session/time_spans.h"
 
 using core::IntToStr;
 using core::StrToInt;
 
+namespace app {
+
 // With the overwrite box on, the button starts and stops records, and a stop sends the next one
 // back to the chart's origin, over the earlier ones; with the box off, it starts one record and
 // then pauses and resumes it.
-void TForm1::StartRecordClick() {
+void RecordSession::StartRecord() {
     const bool overwriteOn = Multi != "0";
     if (Mesure == "0") {
         if (overwriteOn || IdleTicks == "0")
@@ -35,7 +32,7 @@ void TForm1::StartRecordClick() {
 // A port left open (a time span chosen while recording, or opened in the settings dialog)
 // is closed first, so the new open is not refused by our own earlier connection. The trace
 // starts at the record's first sample, wherever the last one ended.
-void TForm1::StartNewRecord(bool overwriteOn) {
+void RecordSession::StartNewRecord(bool overwriteOn) {
     ClosePort();
     OpenPort();
     InitTicks = IntToStr(clock_.Now());
@@ -43,13 +40,13 @@ void TForm1::StartNewRecord(bool overwriteOn) {
     Mesure = "1";
     IdleTicks = "0";
     Interval = "0";
-    recordStartTime_ = NowTime->text().toStdString();
+    recordStartTime_ = inputs_.TimeOfDayText();
     DataStock.Add(RecordHeader(overwriteOn));
     recordHeaderDue_ = false;
     traceStartDue_ = true;
 }
 
-void TForm1::Resume() {
+void RecordSession::Resume() {
     ClosePort();
     OpenPort();
     Mesure = "1";
@@ -61,7 +58,7 @@ void TForm1::Resume() {
 
 // Only the stop mark of this record's own pause goes: an earlier record's "$" stays, so
 // both records replay as they were taken.
-void TForm1::RemoveOwnPauseMark() {
+void RecordSession::RemoveOwnPauseMark() {
     const int last = DataStock.Count() - 1;
     if (ownPauseMarkPending_ && last >= 0 && DataStock.Strings(last) == core::kStopMark)
         DataStock.Delete(last);
@@ -71,19 +68,27 @@ void TForm1::RemoveOwnPauseMark() {
 // A load put other entries in the log while this record was taken or paused: the record goes
 // on under a header of its own, so that a replay draws it. The header tells the record's own
 // start, from which its elapsed times count.
-void TForm1::WriteDueRecordHeader() {
+void RecordSession::WriteDueRecordHeader() {
     if (!recordHeaderDue_) return;
     DataStock.Add(RecordHeader(Multi != "0"));
     recordHeaderDue_ = false;
 }
 
-void TForm1::FollowLoadedLog(bool sameEntries) {
+// A file holding what the log holds, as a save of it and a load give it back, brings the same
+// entries.
+void RecordSession::TakeLoaded(core::RecordLog& loaded) {
+    const bool sameEntries = core::NormalisesTo(DataStock.Text(), loaded.Text());
+    DataStock.TakeLoaded(loaded);
+    FollowLoadedLog(sameEntries);
+}
+
+void RecordSession::FollowLoadedLog(bool sameEntries) {
     if (sameEntries) return;
     ownPauseMarkPending_ = false;
     recordHeaderDue_ = true;
 }
 
-void TForm1::Pause() {
+void RecordSession::Pause() {
     ClosePort();
     IdleTicks = IntToStr(clock_.Now());
     Mesure = "0";
@@ -93,7 +98,7 @@ void TForm1::Pause() {
 
 // The record stops before its mark goes in, and the chart's origin waits for the mark: a log too
 // full to take it leaves the record stopped and the next record drawn on from the last point.
-void TForm1::Stop() {
+void RecordSession::Stop() {
     ClosePort();
     InitTicks = IntToStr(clock_.Now());
     ResetRecording();
@@ -102,14 +107,13 @@ void TForm1::Stop() {
 }
 
 // A stop, the span's end and a new screen leave the recorder idle with nothing paused.
-void TForm1::ResetRecording() {
+void RecordSession::ResetRecording() {
     Mesure = "0";
     IdleTicks = "0";
     PastTime = "0";
 }
 
-void TForm1::NewRecordClick() {
-    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
+void RecordSession::NewRecord() {
     ClosePort();
     ResetRecording();
     ReturnToOrigin();
@@ -118,29 +122,30 @@ void TForm1::NewRecordClick() {
     DataStock.Clear();
     ownPauseMarkPending_ = false;
     recordHeaderDue_ = false;
-    Memo1->setPlainText(QStringLiteral("Sample&Condition"));
+    viewer_.ShowNotes(QStringLiteral("Sample&Condition"));
     canvas_.SetPenColor(core::Rgb(0, 0, 0));
 }
 
-void TForm1::OverWriteClick() {
-    Multi = OverWrite->isChecked() ? "1" : "0";
+void RecordSession::Overwrite(bool checked) {
+    Multi = checked ? "1" : "0";
 }
 
-void TForm1::TimeScaleClick(int row) {
+// A span chosen while recording is not applied, so the group goes back to the one in force.
+void RecordSession::TimeScale(int row) {
     if (Mesure != "0") {
         Mesure = "0";
         // A record paused before goes on at the next press as a resume: only the time from
         // now on is left out of its elapsed times.
         if (IdleTicks != "0") IdleTicks = IntToStr(clock_.Now());
-        ShowSpanInForce();
+        viewer_.ShowSpanRow(spanRow_);
         return;
     }
     ApplyTimeSpan(row);
 }
 
-void TForm1::ApplyTimeSpan(int row) {
-    if (row < 0 || row >= static_cast<int>(app::kTimeSpans.size())) return;
-    const app::TimeSpan& span = app::kTimeSpans[static_cast<std::size_t>(row)];
+void RecordSession::ApplyTimeSpan(int row) {
+    if (row < 0 || row >= static_cast<int>(kTimeSpans.size())) return;
+    const TimeSpan& span = kTimeSpans[static_cast<std::size_t>(row)];
     spanRow_ = row;
     IntervalInit = span.reload;
     Interval = span.reload;
@@ -148,17 +153,14 @@ void TForm1::ApplyTimeSpan(int row) {
     TimeDivisor = span.divisor;
 }
 
-// A span chosen while recording is not applied, so the group goes back to the one in force.
-void TForm1::ShowSpanInForce() {
-    const QSignalBlocker blocker(timeScaleGroup_);
-    timeScaleGroup_->button(spanRow_)->setChecked(true);
-}
-
-std::string TForm1::RecordHeader(bool overwriteOn) const {
-    return core::RecordHeader({MemoText(), TimeFull, recordStartTime_, RangeText()}, overwriteOn);
+std::string RecordSession::RecordHeader(bool overwriteOn) const {
+    return core::RecordHeader({MemoText(), TimeFull, recordStartTime_, inputs_.RangeText()},
+                              overwriteOn);
 }
 
 // The notes as the log keeps them: lines joined by CR LF.
-std::string TForm1::MemoText() const {
-    return Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+std::string RecordSession::MemoText() const {
+    return inputs_.NotesText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
 }
+
+}  // namespace app

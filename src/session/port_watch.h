@@ -9,6 +9,8 @@
 // before that is still the same loss.
 
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "core/tick_clock.h"
 #include "serial/reconnect_policy.h"
@@ -25,7 +27,9 @@ QString LineLostText(const QString& port);
 
 class PortWatch {
 public:
-    explicit PortWatch(serial::MeterLink& link) : link_(link) {}
+    // The reports go to report.
+    PortWatch(serial::MeterLink& link, std::function<void(const QString&)> report)
+        : link_(link), report_(std::move(report)) {}
 
     // After a start or resume has opened the port.
     void AfterOpen();
@@ -34,6 +38,7 @@ public:
 
 private:
     serial::MeterLink& link_;
+    std::function<void(const QString&)> report_;
     serial::ReconnectPolicy policy_;
 };
 

@@ -1,35 +1,42 @@
 // The 500 ms sampling tick and the operations only it uses.
 
-#include <QLineEdit>
 #include <QLocale>
-#include <QRadioButton>
 #include <QTime>
 #include <utility>
 
-#include "app/decimal_separator.h"
-#include "app/meter_line.h"
-#include "app/recorder.h"
-#include "app/time_of_day.h"
 #include "core/reading.h"
 #include "core/record_format.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
+#include "session/decimal_separator.h"
+#include "session/record_session.h"
+#include "session/time_of_day.h"
 
 using core::IntToStr;
 using core::StrToInt;
 
+namespace app {
 namespace {
 
 // Worked out once: every tick uses it.
 QString LongTimeText(const QTime& time) {
-    static const app::TimeOfDay timeOfDay(QLocale::system());
+    static const TimeOfDay timeOfDay(QLocale::system());
     return timeOfDay.Text(time);
 }
 
 }  // namespace
 
-void TForm1::Timer1Timer() {
-    NowTime->setText(LongTimeText(CurrentTime()));
+RecordSession::RecordSession(MeterLine& line, core::TickClock& clock, Beeper& beeper,
+                             RecordInputs& inputs, RecordViewer& viewer)
+    : line_(line),
+      clock_(clock),
+      beeper_(beeper),
+      inputs_(inputs),
+      viewer_(viewer),
+      portWatch_(line.Link(), [this](const QString& text) { viewer_.Report(text); }) {}
+
+void RecordSession::Tick() {
+    viewer_.ShowTimeOfDay(LongTimeText(CurrentTime()));
     if (Mesure != "1") return;
     if (StrToInt(PastTime) > StrToInt(TimeFull)) {
         SpanEnd();
@@ -45,7 +52,7 @@ void TForm1::Timer1Timer() {
 
 // The mark goes in once the port is closed, before the record's state changes: a log too full to
 // take it leaves the record running, and the next tick tries again.
-void TForm1::SpanEnd() {
+void RecordSession::SpanEnd() {
     ClosePort();
     DataStock.Add(core::kSpanEndMark);
     InitTicks = IntToStr(clock_.Now());
@@ -53,17 +60,17 @@ void TForm1::SpanEnd() {
     ReturnToOrigin();
 }
 
-void TForm1::CountDown() {
+void RecordSession::CountDown() {
     Interval = IntToStr(StrToInt(Interval) - 1);
     beeper_.Beep();
     ToggleIndicator();
 }
 
-void TForm1::TakeSample() {
+void RecordSession::TakeSample() {
     const core::Ticks init = StrToInt(InitTicks);
     PastTicks = IntToStr(core::TickSub(clock_.Now(), init));
     PastTime = IntToStr(StrToInt(PastTicks) / 1000);
-    PastTime2->setText(QString::fromStdString(FormatElapsed()));
+    viewer_.ShowElapsed(QString::fromStdString(FormatElapsed()));
     const float percent = QueryMeter();
     const std::int32_t x = core::ChartTime(StrToInt(PastTicks));
     if (std::exchange(traceStartDue_, false)) BeginTrace(x, percent);
@@ -74,16 +81,16 @@ void TForm1::TakeSample() {
     ToggleIndicator();
 }
 
-std::string TForm1::FormatElapsed() const {
+std::string RecordSession::FormatElapsed() const {
     const std::int32_t s = StrToInt(PastTicks) / 1000;
     return IntToStr(s / 3600) + ":" + IntToStr((s / 60) % 60) + ":" + IntToStr(s % 60);
 }
 
-void TForm1::ToggleIndicator() {
-    Indicater->setChecked(!Indicater->isChecked());
+void RecordSession::ToggleIndicator() {
+    viewer_.FlipIndicator();
 }
 
-float TForm1::QueryMeter() {
+float RecordSession::QueryMeter() {
     serial::MeterLink& link = line_.Link();
     link.SendCommand();
     link.ReadNewestReply();
@@ -93,26 +100,24 @@ float TForm1::QueryMeter() {
 
 // The open takes the settings window's fields; trouble with the open of a start or resume is
 // reported once, here.
-void TForm1::OpenPort() {
+void RecordSession::OpenPort() {
     line_.Open();
     portWatch_.AfterOpen();
 }
 
-void TForm1::ClosePort() {
+void RecordSession::ClosePort() {
     line_.Link().Close();
 }
 
-float TForm1::ReadingToPercent(std::string& reply) {
+float RecordSession::ReadingToPercent(std::string& reply) {
     const core::ConvertedReading converted =
-        core::ConvertReply(reply, RangeText(), app::DecimalSeparator());
-    ShowYValue(converted.YValueText());
+        core::ConvertReply(reply, inputs_.RangeText(), DecimalSeparator());
+    viewer_.ShowYValue(converted.YValueText());
     return converted.Percent();
 }
 
-void TForm1::ShowYValue(const std::string& text) {
-    Y_Value->setText(QString::fromStdString(text));
+void RecordSession::LogSample(const std::string& ticks, const std::string& reading) {
+    DataStock.Add(core::SampleLine(ticks, reading));
 }
 
-std::string TForm1::RangeText() const {
-    return Range->text().toStdString();
-}
+}  // namespace app

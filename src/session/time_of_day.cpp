@@ -1,4 +1,4 @@
-#include "app/time_of_day.h"
+#include "session/time_of_day.h"
 
 #include <QRegularExpression>
 #include <QTime>
