@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/beeper.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/journal.h"

@@ -30,8 +30,8 @@ namespace core {
 namespace {
 
 using testing_support::ReadBytes;
-using testing_support::WriteBytes;
 using testing_support::TempFolder;
+using testing_support::WriteBytes;
 
 using Row = std::array<std::string, 6>;
 
