@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layers as the sources and the build see them: core is plain C++ and includes only itself,
-# serial only itself and core, the simulated meter only itself and core. The compile lines of
-# core and of the meter carry no Qt, and serial's none of the windows' modules: a library
-# reaches another only through its links.
+# serial only itself and core, the record session only itself, serial and core, the simulated
+# meter only itself and core. The compile lines of core and of the meter carry no Qt, and
+# serial's and the session's none of the windows' modules: a library reaches another only
+# through its links.
 #   layers_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src=$1 build=$2
@@ -52,10 +53,16 @@ forbid src/core "a Qt header" "$qt_header"
 quoted_only src/core 'core/[a-z0-9_]+\.h'
 compiled_without src/core "Qt" 'qt6|QT_'
 
-forbid src/serial "a header of the windows' Qt modules" \
-  '#[[:space:]]*include[[:space:]]*<Qt?(Widgets|Gui|PrintSupport|Svg|Application|Widget|Painter|Image|Font)'
+# A header of the windows' Qt modules.
+window_header='#[[:space:]]*include[[:space:]]*<Qt?(Widgets|Gui|PrintSupport|Svg|Application|Widget|Painter|Image|Font)'
+
+forbid src/serial "a header of the windows' Qt modules" "$window_header"
 quoted_only src/serial '(core|serial)/[a-z0-9_]+\.h'
 compiled_without src/serial "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
+
+forbid src/session "a header of the windows' Qt modules" "$window_header"
+quoted_only src/session '(core|serial|session)/[a-z0-9_]+\.h'
+compiled_without src/session "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
 
 forbid tools/meter-sim "a Qt header" "$qt_header"
 quoted_only tools/meter-sim 'core/[a-z0-9_]+\.h|[a-z0-9_]+\.h'
