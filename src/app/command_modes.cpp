@@ -18,7 +18,7 @@
 #include "core/record_log.h"
 #include "core/tick_clock.h"
 #include "session/decimal_separator.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 
 namespace app {
 namespace {
@@ -38,7 +38,7 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
     try {
         const core::DataFileClaim claim(settings.out.toStdString());
         core::SystemTickClock clock;
-        MeterLine line;
+        PortSetup line;
         StatusOutput status(stderr);
         HeadlessRecording recording(line, clock, settings, status);
         // After the session, so that it stops following the log before the log goes.

@@ -17,7 +17,7 @@ QString StartTroubleText(const QString& port, const QString& step, bool deviceOp
 }
 
 template <typename Setter>
-void Give(MeterLine& line, Setter set, const std::optional<QString>& text) {
+void Give(PortSetup& line, Setter set, const std::optional<QString>& text) {
     if (text) (line.*set)(*text);
 }
 
@@ -44,7 +44,7 @@ QString NotesAsShown(QString notes) {
     return notes;
 }
 
-HeadlessRecording::HeadlessRecording(MeterLine& line, core::TickClock& clock,
+HeadlessRecording::HeadlessRecording(PortSetup& line, core::TickClock& clock,
                                      HeadlessSettings settings, StatusOutput& status)
     : line_(line),
       settings_(std::move(settings)),
@@ -67,12 +67,12 @@ HeadlessRecording::~HeadlessRecording() {
 
 void HeadlessRecording::ApplySettings() {
     line_.SetPortName(settings_.port);
-    Give(line_, &MeterLine::SetBaudRate, settings_.baudRate);
-    Give(line_, &MeterLine::SetByteSize, settings_.byteSize);
-    Give(line_, &MeterLine::SetParity, settings_.parity);
-    Give(line_, &MeterLine::SetStopBits, settings_.stopBits);
-    Give(line_, &MeterLine::SetQuery, settings_.query);
-    Give(line_, &MeterLine::SetTerminator, settings_.terminator);
+    Give(line_, &PortSetup::SetBaudRate, settings_.baudRate);
+    Give(line_, &PortSetup::SetByteSize, settings_.byteSize);
+    Give(line_, &PortSetup::SetParity, settings_.parity);
+    Give(line_, &PortSetup::SetStopBits, settings_.stopBits);
+    Give(line_, &PortSetup::SetQuery, settings_.query);
+    Give(line_, &PortSetup::SetTerminator, settings_.terminator);
     if (settings_.range) range_ = settings_.range->toStdString();
     // A group reports a choice only when its selected row changes.
     if (settings_.spanRow && *settings_.spanRow != session_.TimeScaleIndex())

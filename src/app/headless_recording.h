@@ -14,7 +14,7 @@
 #include "app/status_output.h"
 #include "core/tick_clock.h"
 #include "session/beeper.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 #include "session/record_session.h"
 #include "session/record_view.h"
 
@@ -29,7 +29,7 @@ public:
     static constexpr int kSaveIntervalMs = 60'000;
     static constexpr int kProgressIntervalMs = 10'000;
 
-    HeadlessRecording(MeterLine& line, core::TickClock& clock, HeadlessSettings settings,
+    HeadlessRecording(PortSetup& line, core::TickClock& clock, HeadlessSettings settings,
                       StatusOutput& status);
     ~HeadlessRecording() override;
 
@@ -71,7 +71,7 @@ private:
     void ChartChanged() override {}
     void Report(const QString& message) override;
 
-    MeterLine& line_;
+    PortSetup& line_;
     HeadlessSettings settings_;
     StatusOutput& status_;
     // The window's fields as they start.

@@ -12,7 +12,7 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/tick_clock.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 
 namespace app {
 
@@ -33,7 +33,7 @@ public:
 
     core::SystemTickClock clock;
     SystemBeeper beeper;
-    MeterLine line;
+    PortSetup line;
 
 private:
     std::unique_ptr<TForm2> form2_;  // goes after the main window, before the line

@@ -6,8 +6,8 @@
 // tick and record control; the window answers the session's questions about what the user typed
 // (the full range, the notes, the time of day) from its fields, and shows what the session tells
 // it changed (the time of day, the elapsed time, the Y value, the indicator, the chart shown by
-// ChartDisplay, the rows of the two radio groups). The line to the meter (app::MeterLine) keeps
-// the port settings the settings dialog TForm2 feeds, whether the dialog has been built or not.
+// ChartDisplay, the rows of the two radio groups). The port setup (app::PortSetup) keeps the
+// port settings the settings dialog TForm2 feeds, whether the dialog has been built or not.
 // The file, print and settings dialogs are the window's own. Every handler runs through
 // app::RunGuarded, so an error it raises ends it and reaches the error report.
 //
@@ -24,7 +24,7 @@
 #include "core/record_log.h"
 #include "core/tick_clock.h"
 #include "session/beeper.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 #include "session/record_session.h"
 #include "session/record_view.h"
 
@@ -52,7 +52,7 @@ public:
     // On the line to the meter of the settings window given.
     TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
     // On the program's line, with the settings window it shows built when it is first asked for.
-    TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow, core::TickClock& clock,
+    TForm1(app::PortSetup& line, std::function<TForm2&()> settingsWindow, core::TickClock& clock,
            app::Beeper& beeper, QWidget* parent = nullptr);
     ~TForm1() override;
 

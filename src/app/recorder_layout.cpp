@@ -50,7 +50,7 @@ TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidg
     : TForm1(
           form2.Line(), [&form2]() -> TForm2& { return form2; }, clock, beeper, parent) {}
 
-TForm1::TForm1(app::MeterLine& line, std::function<TForm2&()> settingsWindow,
+TForm1::TForm1(app::PortSetup& line, std::function<TForm2&()> settingsWindow,
                core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
     : QWidget(parent),
       session_(line, clock, beeper, *this, *this),

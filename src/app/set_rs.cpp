@@ -42,11 +42,11 @@ QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, 
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : TForm2(std::make_unique<app::MeterLine>(), nullptr, parent) {}
+TForm2::TForm2(QWidget* parent) : TForm2(std::make_unique<app::PortSetup>(), nullptr, parent) {}
 
-TForm2::TForm2(app::MeterLine& line, QWidget* parent) : TForm2(nullptr, &line, parent) {}
+TForm2::TForm2(app::PortSetup& line, QWidget* parent) : TForm2(nullptr, &line, parent) {}
 
-TForm2::TForm2(std::unique_ptr<app::MeterLine> ownLine, app::MeterLine* line, QWidget* parent)
+TForm2::TForm2(std::unique_ptr<app::PortSetup> ownLine, app::PortSetup* line, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ownLine_(std::move(ownLine)),
@@ -132,19 +132,19 @@ void TForm2::BindHandlers() {
     connect(Read, &QPushButton::clicked, this, &TForm2::ReadClick);
     connect(Close, &QPushButton::clicked, this, &TForm2::CloseClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    app::MeterLine& line = line_;
+    app::PortSetup& line = line_;
     const auto feed = [&line](auto* field, auto signal,
-                              void (app::MeterLine::*set)(const QString&)) {
+                              void (app::PortSetup::*set)(const QString&)) {
         QObject::connect(field, signal, field,
                          [&line, set](const QString& text) { (line.*set)(text); });
     };
-    feed(PortName, &QLineEdit::textChanged, &app::MeterLine::SetPortName);
-    feed(BaudRate, &QComboBox::currentTextChanged, &app::MeterLine::SetBaudRate);
-    feed(ByteSize, &QLineEdit::textChanged, &app::MeterLine::SetByteSize);
-    feed(Parity, &QComboBox::currentTextChanged, &app::MeterLine::SetParity);
-    feed(StopBits, &QComboBox::currentTextChanged, &app::MeterLine::SetStopBits);
-    feed(Send_Mess, &QLineEdit::textChanged, &app::MeterLine::SetQuery);
-    feed(LastCh, &QComboBox::currentTextChanged, &app::MeterLine::SetTerminator);
+    feed(PortName, &QLineEdit::textChanged, &app::PortSetup::SetPortName);
+    feed(BaudRate, &QComboBox::currentTextChanged, &app::PortSetup::SetBaudRate);
+    feed(ByteSize, &QLineEdit::textChanged, &app::PortSetup::SetByteSize);
+    feed(Parity, &QComboBox::currentTextChanged, &app::PortSetup::SetParity);
+    feed(StopBits, &QComboBox::currentTextChanged, &app::PortSetup::SetStopBits);
+    feed(Send_Mess, &QLineEdit::textChanged, &app::PortSetup::SetQuery);
+    feed(LastCh, &QComboBox::currentTextChanged, &app::PortSetup::SetTerminator);
 }
 
 // Shows what the link told before the dialog was built, then all it tells.

@@ -1,6 +1,6 @@
 #pragma once
-// The serial settings dialog: the fields that feed the line to the meter (app::MeterLine), and
-// the texts that show its state.
+// The serial settings dialog: the fields that feed the port setup (app::PortSetup), and the
+// texts that show the state of the line it opens.
 //
 // Every field starts with the line's setting and gives it each change as typed; the query and
 // its terminator go to the link as soon as their fields change. Every step message of the link
@@ -16,7 +16,7 @@
 #include <string>
 
 #include "serial/meter_link.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 
 class QComboBox;
 class QCompleter;
@@ -32,7 +32,7 @@ public:
     // With a line of its own.
     explicit TForm2(QWidget* parent = nullptr);
     // Showing and feeding the program's line.
-    explicit TForm2(app::MeterLine& line, QWidget* parent = nullptr);
+    explicit TForm2(app::PortSetup& line, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Every control lies on the panel; objectName is the name below.
@@ -82,7 +82,7 @@ public:
     // The bytes Recieve_Mess shows, up to the first NUL, exactly as they came.
     std::string ReceivedText() const;
 
-    app::MeterLine& Line() { return line_; }
+    app::PortSetup& Line() { return line_; }
     serial::MeterLink& Link() { return line_.Link(); }
     const serial::MeterLink& Link() const { return line_.Link(); }
 
@@ -90,7 +90,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TForm2(std::unique_ptr<app::MeterLine> ownLine, app::MeterLine* line, QWidget* parent);
+    TForm2(std::unique_ptr<app::PortSetup> ownLine, app::PortSetup* line, QWidget* parent);
 
     void BuildLayout();
     void SetTabOrder();
@@ -101,7 +101,7 @@ private:
     void StepMessage(const QString& message) override;
     void Received(const QByteArray& bytes) override;
 
-    std::unique_ptr<app::MeterLine> ownLine_;
-    app::MeterLine& line_;
+    std::unique_ptr<app::PortSetup> ownLine_;
+    app::PortSetup& line_;
     QCompleter* portNames_;
 };

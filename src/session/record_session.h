@@ -1,10 +1,10 @@
 #pragma once
 // The record as an object of its own: its state, its log, its chart and the line it samples.
 //
-// How the parts fit: the 500 ms tick (Tick) asks the line to the meter (MeterLine) to send the
-// query and read the reply, turns the reply into a percent (core/reading), draws the segment on
-// the chart surface (core/canvas) and appends the sample line to the record log
-// (core/record_log). A start or resume opens the port with the line's settings. The record
+// How the parts fit: the 500 ms tick (Tick) asks the line to the meter (the PortSetup's link)
+// to send the query and read the reply, turns the reply into a percent (core/reading), draws
+// the segment on the chart surface (core/canvas) and appends the sample line to the record log
+// (core/record_log). A start or resume opens the port with the setup's settings. The record
 // control (StartRecord, NewRecord, Overwrite, TimeScale) moves the recorder between idle,
 // recording and paused. What the user typed is read through RecordInputs, and every change
 // that shows is told to a RecordViewer: the main window, or the record without a window.
@@ -22,7 +22,7 @@
 #include "core/record_log.h"
 #include "core/tick_clock.h"
 #include "session/beeper.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 #include "session/port_watch.h"
 #include "session/record_view.h"
 
@@ -30,7 +30,7 @@ namespace app {
 
 class RecordSession {
 public:
-    RecordSession(MeterLine& line, core::TickClock& clock, Beeper& beeper, RecordInputs& inputs,
+    RecordSession(PortSetup& line, core::TickClock& clock, Beeper& beeper, RecordInputs& inputs,
                   RecordViewer& viewer);
     RecordSession(const RecordSession&) = delete;
     RecordSession& operator=(const RecordSession&) = delete;
@@ -120,7 +120,7 @@ private:
     void RedrawChart();
     void Replay(const core::RecordLog& log);
 
-    MeterLine& line_;
+    PortSetup& line_;
     core::TickClock& clock_;
     Beeper& beeper_;
     RecordInputs& inputs_;

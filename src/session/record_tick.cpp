@@ -26,7 +26,7 @@ QString LongTimeText(const QTime& time) {
 
 }  // namespace
 
-RecordSession::RecordSession(MeterLine& line, core::TickClock& clock, Beeper& beeper,
+RecordSession::RecordSession(PortSetup& line, core::TickClock& clock, Beeper& beeper,
                              RecordInputs& inputs, RecordViewer& viewer)
     : line_(line),
       clock_(clock),

@@ -22,7 +22,7 @@
 #include "app/status_output.h"
 #include "core/reply_layout.h"
 #include "core/tick_clock.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
@@ -108,7 +108,7 @@ struct HeadlessBench : Bench {
 
     std::FILE* told = std::tmpfile();
     app::StatusOutput status{told, false};
-    app::MeterLine line;
+    app::PortSetup line;
     std::optional<app::HeadlessRecording> recording;
 };
 

@@ -10,7 +10,7 @@
 #include "core/tick_clock.h"
 #include "serial/meter_link.h"
 #include "session/beeper.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 #include "session/record_session.h"
 #include "shown_record.h"
 #include "support/line_end.h"
@@ -45,7 +45,7 @@ struct SessionBench {
     core::ManualTickClock clock{1'000'000};
     testing_support::CountingBeeper beeper;
     testing_support::ShownRecord shown;
-    app::MeterLine line;
+    app::PortSetup line;
     app::RecordSession session{line, clock, beeper, shown, shown};
 };
 

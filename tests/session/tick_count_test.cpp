@@ -9,7 +9,7 @@
 
 #include "core/text_conversion.h"
 #include "core/tick_clock.h"
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 #include "session/record_session.h"
 #include "shown_record.h"
 
@@ -20,7 +20,7 @@ protected:
     core::ManualTickClock clock{1'000'000};
     testing_support::CountingBeeper beeper;
     testing_support::ShownRecord shown;
-    app::MeterLine line;
+    app::PortSetup line;
     app::RecordSession session{line, clock, beeper, shown, shown};
 };
 

@@ -1,4 +1,4 @@
-#include "session/meter_line.h"
+#include "session/port_setup.h"
 
 #include <cstdint>
 #include <string_view>
@@ -35,24 +35,24 @@ serial::CommState CommStateOf(const PortSettings& settings) {
 
 }  // namespace
 
-void MeterLine::SetQuery(const QString& text) {
+void PortSetup::SetQuery(const QString& text) {
     settings_.query = text;
     FeedQuery();
 }
 
-void MeterLine::SetTerminator(const QString& text) {
+void PortSetup::SetTerminator(const QString& text) {
     settings_.terminator = text;
     FeedQuery();
 }
 
 // The settings are read after the device opened.
-void MeterLine::Open() {
+void PortSetup::Open() {
     link_.OpenDevice(settings_.portName);
     link_.Configure(CommStateOf(settings_));
 }
 
 // The query as the next send writes it, whichever of its two parts changed.
-void MeterLine::FeedQuery() {
+void PortSetup::FeedQuery() {
     link_.SetQuery({settings_.query.toUtf8(), TerminatorOf(settings_.terminator)});
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The line to the meter with the settings it is opened with, as the settings window's fields
-// hold them: texts, starting as the fields start. The window, once built, keeps them as typed;
-// until then they are the initial texts. The query goes to the link whenever it changes.
+// The port setup: the line to the meter (serial::MeterLink) with the settings it is opened
+// with, as the settings window's fields hold them: texts, starting as the fields start. The
+// window, once built, keeps them as typed; until then they are the initial texts. The query
+// goes to the link whenever it changes.
 
 #include <QString>
 
@@ -19,9 +20,9 @@ struct PortSettings {
     QString terminator = QStringLiteral("None");  // "Return", "NewLine" or "None"
 };
 
-class MeterLine {
+class PortSetup {
 public:
-    MeterLine() { FeedQuery(); }
+    PortSetup() { FeedQuery(); }
 
     serial::MeterLink& Link() { return link_; }
     const serial::MeterLink& Link() const { return link_; }
