@@ -50,7 +50,7 @@ core::RecordLog OneRecord(int sampleLines) {
 // and core::WriteDataFile writing it against the save (the share that the CSV's size alone
 // costs).
 void BM_ExportCsvVersusSave(benchmark::State& state) {
-    const core::RecordLog log = OneRecord(kSampleLines);
+    core::RecordLog log = OneRecord(kSampleLines);
     const testing_support::TempFolder folder("bench_csv_export");
     const std::string csv = folder / "record.csv";
     const std::string saved = folder / "record.dat";

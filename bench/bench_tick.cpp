@@ -30,9 +30,9 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/journal.h"
-#include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
 #include "support/cpu_time.h"
+#include "support/manual_tick_clock.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
 
@@ -125,7 +125,7 @@ private:
     QTemporaryDir state_;  // the state folder of the run's own, removed with its journals
     std::unique_ptr<core::Journal> journal_;
     std::atomic<bool> journalFailed_ = false;
-    core::ManualTickClock clock_{1'000'000};
+    testing_support::ManualTickClock clock_{1'000'000};
     app::SystemBeeper beeper_;
     TForm2 form2_;
     TForm1 form1_;

@@ -68,8 +68,7 @@ int RunCsvExport(const CsvExportFiles& files) {
     }
     try {
         core::RecordLog log;
-        log.LoadFromFile(files.in.toStdString());
-        if (const auto zero_at = log.LoadZeroAt())
+        if (const auto zero_at = log.LoadFromFile(files.in.toStdString()))
             PrintError(
                 QString::fromStdString(core::CutLoadMessage(files.in.toStdString(), *zero_at)));
         core::ExportCsv(log, files.out.toStdString(), DecimalSeparator());

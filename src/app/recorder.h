@@ -183,7 +183,7 @@ private:
     bool ConfirmDiscardUnsaved();
     // The save dialog; offerCsv adds the CSV export to its file types.
     void RunSaveDialog(bool offerCsv);
-    void ReportCutLoad(const std::string& path) const;
+    void ReportCutLoad(const std::string& path, std::size_t zero_at) const;
 
     std::function<TForm2&()> settingsWindow_;
     QButtonGroup* penColorGroup_;

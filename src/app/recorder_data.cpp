@@ -101,19 +101,17 @@ void TForm1::ReadDataClick() {
     const QString path = ChooseFile(OpenDialog1(), ExecDialog);
     if (path.isEmpty()) return;
     core::RecordLog loaded(DataStock.Capacity());
-    loaded.LoadFromFile(path.toStdString());
+    std::optional<std::size_t> zero_at = loaded.LoadFromFile(path.toStdString());
     if (DataStock.Modified()) {
         if (!ConfirmDiscardUnsaved()) return;
         // The question's save may have written the very file chosen: it is taken as it is now.
-        if (!DataStock.Modified()) loaded.LoadFromFile(path.toStdString());
+        if (!DataStock.Modified()) zero_at = loaded.LoadFromFile(path.toStdString());
     }
     session_.TakeLoaded(loaded);
-    ReportCutLoad(path.toStdString());
+    if (zero_at) ReportCutLoad(path.toStdString(), *zero_at);
 }
 
 // The load itself succeeded; the report tells that the file held more than was taken.
-void TForm1::ReportCutLoad(const std::string& path) const {
-    if (const auto zero_at = DataStock.LoadZeroAt())
-        app::ErrorReport::Instance().Show(
-            QString::fromStdString(core::CutLoadMessage(path, *zero_at)));
+void TForm1::ReportCutLoad(const std::string& path, std::size_t zero_at) const {
+    app::ErrorReport::Instance().Show(QString::fromStdString(core::CutLoadMessage(path, zero_at)));
 }

@@ -104,7 +104,7 @@ void RecordLog::Restore(std::string text) {
     SetModified(true);
 }
 
-void RecordLog::SetModified(bool modified) const {
+void RecordLog::SetModified(bool modified) {
     if (modified == modified_) return;
     modified_ = modified;
     if (observer_) observer_->ModifiedChanged(modified, text_);

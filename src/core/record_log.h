@@ -67,16 +67,17 @@ public:
     // Writes the whole text, byte for byte, to the file (see core::WriteDataFile): a failed save
     // leaves the earlier file as it was. Raises FileError "ﾌｧｲﾙ <path> を作成できません" when
     // this user may not write the file or it is not a regular file, and
-    // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ" when writing fails.
-    void SaveToFile(const std::string& path) const;
+    // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ" when writing fails. A successful save clears the unsaved mark.
+    void SaveToFile(const std::string& path);
 
     // Replaces the text with the file's bytes up to its first zero byte, every lone CR and lone
-    // LF turned into CR LF.
+    // LF turned into CR LF. Gives where it stopped at a zero byte: that byte's offset in the
+    // file, which is also the number of bytes taken from it; none when the file holds none.
     // Raises FileError "ﾌｧｲﾙ <path> は開けません" when the file cannot be opened or read, is
     // not a regular file (never waiting on a FIFO or a device), or changes while being read,
     // and the capacity message when the normalised text does not fit; the log is then
     // unchanged.
-    void LoadFromFile(const std::string& path);
+    std::optional<std::size_t> LoadFromFile(const std::string& path);
 
     // Takes the text of a log that has just loaded a file, as if this log had loaded it, and
     // leaves that log with this one's former text. Raises the capacity message, changing
@@ -85,10 +86,6 @@ public:
 
     std::size_t Capacity() const { return capacity_; }
 
-    // Where the last successful load stopped at a zero byte: that byte's offset in the file,
-    // which is also the number of bytes taken from it.
-    std::optional<std::size_t> LoadZeroAt() const { return loadZeroAt_; }
-
     // Replaces the text with these bytes as they stand, no line break changed: a text this log
     // held before. It counts as unsaved. Raises the capacity message when it does not fit; the
     // log is then unchanged.
@@ -96,7 +93,7 @@ public:
 
     // Set by Add, Delete and Restore; cleared by Clear and by a successful load or save.
     bool Modified() const { return modified_; }
-    void SetModified(bool modified) const;
+    void SetModified(bool modified);
 
     // At most one; nullptr for none.
     void SetObserver(RecordLogObserver* observer) { observer_ = observer; }
@@ -104,16 +101,14 @@ public:
 private:
     static FileError CapacityError();
     // The loaded text and its index in place of this log's, which they are left with.
-    void TakeText(std::string& text, std::vector<std::uint32_t>& starts,
-                  std::optional<std::size_t> zero_at);
+    void TakeText(std::string& text, std::vector<std::uint32_t>& starts);
     std::string_view Line(int index) const;
     void IndexBreaksFrom(std::size_t offset);
 
     std::size_t capacity_;
     std::string text_;
     std::vector<std::uint32_t> starts_;  // offset of the first byte of every line
-    mutable bool modified_ = false;      // a save is const on the text but clears the flag
-    std::optional<std::size_t> loadZeroAt_;
+    bool modified_ = false;
     RecordLogObserver* observer_ = nullptr;
 };
 

@@ -113,12 +113,12 @@ private:
 
 }  // namespace
 
-void RecordLog::SaveToFile(const std::string& path) const {
+void RecordLog::SaveToFile(const std::string& path) {
     WriteDataFile(path, text_);
     SetModified(false);
 }
 
-void RecordLog::LoadFromFile(const std::string& path) {
+std::optional<std::size_t> RecordLog::LoadFromFile(const std::string& path) {
     const FileDescriptor file = OpenDataFile(path);
     NormalisedText loaded(DataFileSize(file, path), capacity_);
     const std::optional<std::size_t> zero_at =
@@ -128,19 +128,18 @@ void RecordLog::LoadFromFile(const std::string& path) {
         });
     loaded.Finish();
     if (loaded.Size() > capacity_) throw CapacityError();
-    TakeText(loaded.Text(), loaded.Starts(), zero_at);
+    TakeText(loaded.Text(), loaded.Starts());
+    return zero_at;
 }
 
 void RecordLog::TakeLoaded(RecordLog& loaded) {
     if (loaded.text_.size() > capacity_) throw CapacityError();
-    TakeText(loaded.text_, loaded.starts_, loaded.loadZeroAt_);
+    TakeText(loaded.text_, loaded.starts_);
 }
 
-void RecordLog::TakeText(std::string& text, std::vector<std::uint32_t>& starts,
-                         std::optional<std::size_t> zero_at) {
+void RecordLog::TakeText(std::string& text, std::vector<std::uint32_t>& starts) {
     text_.swap(text);
     starts_.swap(starts);
-    loadZeroAt_ = zero_at;
     if (observer_) observer_->Loaded();
     SetModified(false);
 }

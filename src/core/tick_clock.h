@@ -31,16 +31,4 @@ public:
     Ticks Now() override;
 };
 
-// A counter that tests stand anywhere and move by hand.
-class ManualTickClock : public TickClock {
-public:
-    explicit ManualTickClock(std::uint32_t counter = 0) : counter_(counter) {}
-    Ticks Now() override { return TicksFromCounter(counter_); }
-    void Set(std::uint32_t counter) { counter_ = counter; }
-    void Advance(std::uint32_t ms) { counter_ += ms; }
-
-private:
-    std::uint32_t counter_;
-};
-
 }  // namespace core

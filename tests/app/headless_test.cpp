@@ -21,9 +21,9 @@
 #include "app/set_rs.h"
 #include "app/status_output.h"
 #include "core/reply_layout.h"
-#include "core/tick_clock.h"
 #include "session/port_setup.h"
 #include "support/line_end.h"
+#include "support/manual_tick_clock.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
 #include "support/qt_file_bytes.h"
@@ -73,7 +73,7 @@ struct Bench {
         {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
     // Opened before the recorder opens the port, to see the answers arrive.
     const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
-    core::ManualTickClock clock{1'000'000};
+    testing_support::ManualTickClock clock{1'000'000};
     std::function<void()> tick;
 };
 

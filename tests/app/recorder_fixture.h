@@ -22,7 +22,7 @@
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/text_conversion.h"
-#include "core/tick_clock.h"
+#include "support/manual_tick_clock.h"
 #include "support/port_setup.h"
 #include "support/pty_pair.h"
 
@@ -87,7 +87,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    core::ManualTickClock clock{kStart};
+    ManualTickClock clock{kStart};
     CountingBeeper beeper;
     PtyPair meter;
     std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>();

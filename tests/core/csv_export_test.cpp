@@ -135,7 +135,7 @@ TEST(RecordLogCsv, GivesEverySampleLineWithItsRecordTimesAndPercent) {
 
 TEST(RecordLogCsv, TheLogAsKeptAndAsLoadedFromItsSaveGiveTheSameCsv) {
     const TempFolder dir;
-    const RecordLog live = CraftedLog();
+    RecordLog live = CraftedLog();
     live.SaveToFile(dir / "log.dat");
     RecordLog loaded;
     loaded.LoadFromFile(dir / "log.dat");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -80,10 +81,11 @@ protected:
         return log;
     }
 
-    void LoadBytes(RecordLog& log, std::string_view bytes) {
+    // Where the load stopped at a zero byte, if it did.
+    std::optional<std::size_t> LoadBytes(RecordLog& log, std::string_view bytes) {
         const std::string path = dir_ / "input.dat";
         WriteBytes(path, bytes);
-        log.LoadFromFile(path);
+        return log.LoadFromFile(path);
     }
 
     // The index agrees with the text when every line reads as the text's own division says.
@@ -269,22 +271,24 @@ TEST_F(RecordLogTest, LoadTurnsLoneCrAndLfIntoCrLfAndStopsAtAZeroByte) {
     struct Case {
         std::string bytes;
         std::string text;
+        std::optional<std::size_t> zeroAt;
     };
     const Case cases[] = {
-        {"a\nb\n", "a\r\nb\r\n"},
-        {"a\rb\r", "a\r\nb\r\n"},
-        {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd"},
-        {"\n\r", "\r\n\r\n"},  // LF then CR is two breaks, not a pair
-        {"\r\r\n", "\r\n\r\n"},
-        {"", ""},
-        {"ab\0cd\n"s, "ab"},
-        {"\0ab"s, ""},
-        {"a\r\0\nb"s, "a\r\n"},
+        {"a\nb\n", "a\r\nb\r\n", {}},
+        {"a\rb\r", "a\r\nb\r\n", {}},
+        {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd", {}},
+        {"\n\r", "\r\n\r\n", {}},  // LF then CR is two breaks, not a pair
+        {"\r\r\n", "\r\n\r\n", {}},
+        {"", "", {}},
+        {"ab\0cd\n"s, "ab", 2},
+        {"\0ab"s, "", 0},
+        {"a\r\0\nb"s, "a\r\n", 2},
+        {"a\n\0\0"s, "a\r\n", 2},  // the first zero byte counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         RecordLog log;
-        LoadBytes(log, c.bytes);
+        EXPECT_EQ(LoadBytes(log, c.bytes), c.zeroAt);
         EXPECT_EQ(log.Text(), c.text);
         ExpectIndexMatchesText(log);
     }
@@ -347,7 +351,6 @@ TEST_F(RecordLogTest, TakeLoadedIsALoadOfTheSameFile) {
     log.TakeLoaded(loaded);
     EXPECT_EQ(log.Text(), "a\r\nb");
     EXPECT_EQ(LinesOf(log), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(log.LoadZeroAt(), std::optional<std::size_t>(3));
     EXPECT_FALSE(log.Modified());
     EXPECT_EQ(loaded.Text(), "earlier\r\n");
 }

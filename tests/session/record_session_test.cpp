@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/reply_layout.h"
-#include "core/tick_clock.h"
 #include "serial/meter_link.h"
 #include "session/beeper.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
 #include "shown_record.h"
 #include "support/line_end.h"
+#include "support/manual_tick_clock.h"
 #include "support/meter_sim_process.h"
 
 namespace {
@@ -42,7 +42,7 @@ struct SessionBench {
     testing_support::MeterSimProcess meter{
         {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
     const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
-    core::ManualTickClock clock{1'000'000};
+    testing_support::ManualTickClock clock{1'000'000};
     testing_support::CountingBeeper beeper;
     testing_support::ShownRecord shown;
     app::PortSetup line;

@@ -8,16 +8,16 @@
 #include <utility>
 
 #include "core/text_conversion.h"
-#include "core/tick_clock.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
 #include "shown_record.h"
+#include "support/manual_tick_clock.h"
 
 namespace {
 
 class TickCountTest : public ::testing::Test {
 protected:
-    core::ManualTickClock clock{1'000'000};
+    testing_support::ManualTickClock clock{1'000'000};
     testing_support::CountingBeeper beeper;
     testing_support::ShownRecord shown;
     app::PortSetup line;

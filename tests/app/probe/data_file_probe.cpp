@@ -21,7 +21,7 @@
 #include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
-#include "core/tick_clock.h"
+#include "support/manual_tick_clock.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 
-    core::ManualTickClock clock{0};
+    testing_support::ManualTickClock clock{0};
     SilentBeeper beeper;
     TForm2 form2;
     TForm1 form1(form2, clock, beeper);
