@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/beeper.h"
+#include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/journal.h"
@@ -71,7 +72,8 @@ const LabFile& TheLabFile() {
 // asked for, in a fresh state folder on the machine's disk.
 class LoadingWindow {
 public:
-    explicit LoadingWindow(bool journal) : form1_(form2_, clock_, beeper_) {
+    explicit LoadingWindow(bool journal)
+        : form2_(report_), form1_(report_, form2_, clock_, beeper_) {
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
                 state_ / "record", [this](const std::string&) { journalFailed_ = true; });
@@ -105,6 +107,7 @@ private:
     bool journalFailed_ = false;
     core::SystemTickClock clock_;
     app::SystemBeeper beeper_;
+    app::ErrorReport report_;
     TForm2 form2_;
     TForm1 form1_;
 };

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/beeper.h"
+#include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/reading.h"
@@ -93,7 +94,7 @@ const Files& TheFiles() {
 // no tick falls between replays.
 class ReplayWindow {
 public:
-    ReplayWindow() : form1_(form2_, clock_, beeper_) {
+    ReplayWindow() : form2_(report_), form1_(report_, form2_, clock_, beeper_) {
         form1_.Timer1->stop();
         form1_.Range->setText(QString::fromLatin1(kRange));
         form1_.DataStock.LoadFromFile(TheFiles().DataFile());
@@ -113,6 +114,7 @@ public:
 private:
     core::SystemTickClock clock_;
     app::SystemBeeper beeper_;
+    app::ErrorReport report_;
     TForm2 form2_;
     TForm1 form1_;
 };

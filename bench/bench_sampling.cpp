@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/beeper.h"
+#include "app/error_report.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/record_log.h"
@@ -90,8 +91,9 @@ void BM_SamplingOnTheGrid(benchmark::State& state, int seconds) {
     for (auto _ : state) {
         core::SystemTickClock clock;
         app::SystemBeeper beeper;
-        TForm2 form2;
-        TForm1 form1(form2, clock, beeper);
+        app::ErrorReport report;
+        TForm2 form2(report);
+        TForm1 form1(report, form2, clock, beeper);
         Record(form1, form2, meter.PortName(), seconds);
         state.SetIterationTime(seconds);
         const std::vector<double> elapsed = SampleElapsed(form1.DataStock);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/error_report.h"
 #include "app/set_rs.h"
 #include "qt_benchmark_main.h"
 #include "support/cpu_time.h"
@@ -28,7 +29,8 @@ void BM_SendAndRead(benchmark::State& state) {
     const std::string reply = state.range(0) > 0 ? kReply : std::string();
     testing_support::PtyPair meter;
     const auto portSide = testing_support::WatchPort(meter.Name());
-    TForm2 form;
+    app::ErrorReport report;
+    TForm2 form(report);
     testing_support::PointAt(form, meter.Name());
     form.OpenComm();
     if (!form.ERROR_MESS->text().isEmpty()) state.SkipWithError("port did not open");
@@ -65,7 +67,8 @@ void BM_IdleWithTheMeterGone(benchmark::State& state, FirstStep first) {
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         testing_support::PtyPair meter;
-        TForm2 form;
+        app::ErrorReport report;
+        TForm2 form(report);
         testing_support::PointAt(form, meter.Name());
         form.OpenComm();
         if (!form.ERROR_MESS->text().isEmpty()) {

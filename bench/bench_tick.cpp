@@ -67,7 +67,8 @@ struct TickTime {
 // settable clock, with or without a crash journal.
 class RecordingWindow {
 public:
-    RecordingWindow(const std::string& port, bool journal) : form1_(form2_, clock_, beeper_) {
+    RecordingWindow(app::ErrorReport& report, const std::string& port, bool journal)
+        : form2_(report), form1_(report, form2_, clock_, beeper_) {
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
                 state_.path().toStdString() + "/record",
@@ -141,7 +142,8 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
         state.SkipWithError("meter-sim did not start");
         return;
     }
-    RecordingWindow window(meter.PortName(), journal);
+    app::ErrorReport report;
+    RecordingWindow window(report, meter.PortName(), journal);
     if (!window.Ready()) {
         state.SkipWithError("recording did not start");
         return;
@@ -202,8 +204,9 @@ void BM_TickWithTheLineDown(benchmark::State& state) {
     }
     // The loss is reported once; a message box would hold the ticks up.
     int reports = 0;
-    app::ErrorReport::Instance().SetPresenter([&reports](const QString&) { ++reports; });
-    RecordingWindow window(meter.PortName(), false);
+    app::ErrorReport report;
+    report.SetPresenter([&reports](const QString&) { ++reports; });
+    RecordingWindow window(report, meter.PortName(), false);
     if (!window.Ready()) {
         state.SkipWithError("recording did not start");
         return;
@@ -233,7 +236,6 @@ void BM_TickWithTheLineDown(benchmark::State& state) {
     state.counters["over_2ms"] = overBudget;
     state.counters["cpu_percent"] = 100 * window.CpuShareWithTicks(5000);
     state.counters["reports"] = reports;
-    app::ErrorReport::Instance().SetPresenter(nullptr);
 }
 BENCHMARK(BM_TickWithTheLineDown)
     ->UseManualTime()

@@ -10,8 +10,9 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app::RecorderApplication application(argc, argv);
-    app::Program program;
+    app::ErrorReport report;
+    app::RecorderApplication application(argc, argv, report);
+    app::Program program(report);
     startup::ExitOnFirstPaint(program.windows.form1);
     program.Start();
     return startup::RunToFirstPaint(application);

@@ -40,9 +40,10 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
         core::SystemTickClock clock;
         PortSetup line;
         StatusOutput status(stderr);
-        HeadlessRecording recording(line, clock, settings, status);
+        ErrorReport report;
+        HeadlessRecording recording(report, line, clock, settings, status);
         // After the session, so that it stops following the log before the log goes.
-        CrashJournal journal{recording.Session().DataStock, core::JournalFolder()};
+        CrashJournal journal{report, recording.Session().DataStock, core::JournalFolder()};
         TerminationSignals termination;
         recording.ApplySettings();
         if (const auto trouble = recording.PortTrouble()) {

@@ -12,8 +12,7 @@ namespace app {
 namespace {
 
 // The journal fails on its own thread; the report is shown on the window's.
-void ReportFromAnyThread(const std::string& message) {
-    ErrorReport& report = ErrorReport::Instance();
+void ReportFromAnyThread(ErrorReport& report, const std::string& message) {
     const QString text = QString::fromStdString(message);
     QMetaObject::invokeMethod(
         &report, [&report, text] { report.Show(text); }, Qt::QueuedConnection);
@@ -33,11 +32,13 @@ std::optional<bool> AskWithMessageBox(QWidget* parent, const QString& question) 
 const char* const CrashJournal::kRestoreQuestion =
     "前回保存されなかった記録があります。復元しますか?";
 
-CrashJournal::CrashJournal(core::RecordLog& log, const std::string& folder)
+CrashJournal::CrashJournal(ErrorReport& report, core::RecordLog& log, const std::string& folder)
     : AskRestore(AskWithMessageBox),
+      report_(report),
       log_(log),
       folder_(folder),
-      journal_(folder, ReportFromAnyThread) {
+      journal_(folder,
+               [&report](const std::string& message) { ReportFromAnyThread(report, message); }) {
     log_.SetObserver(&journal_);
 }
 
@@ -59,7 +60,7 @@ bool CrashJournal::OfferRestore(QWidget* parent) {
         if (!answer) return false;
         if (*answer) {
             bool restored = false;
-            RunGuarded([&] {
+            RunGuarded(report_, [&] {
                 Restore(std::move(left));
                 restored = true;
             });
@@ -84,7 +85,7 @@ void CrashJournal::Restore(core::LeftJournal left) {
 void CrashJournal::RestoreCut(const core::LeftJournal& left, core::JournalText read) {
     log_.Restore(std::move(read.text));
     const std::optional<std::string> aside = left.SetAside();
-    ErrorReport::Instance().Show(
+    report_.Show(
         QString::fromStdString(core::CutLoadMessage(aside.value_or(left.Path()), *read.zeroAt)));
 }
 

@@ -16,12 +16,14 @@ class QWidget;
 
 namespace app {
 
+class ErrorReport;
+
 class CrashJournal {
 public:
     // The question asked at start-up when a left journal is found.
     static const char* const kRestoreQuestion;
 
-    CrashJournal(core::RecordLog& log, const std::string& folder);
+    CrashJournal(ErrorReport& report, core::RecordLog& log, const std::string& folder);
     // Stops following the log; unsaved entries stay on disk for the next start.
     ~CrashJournal();
     CrashJournal(const CrashJournal&) = delete;
@@ -49,6 +51,7 @@ private:
     void RestoreCut(const core::LeftJournal& left, core::JournalText read);
     void TakeUnobserved(std::string text);
 
+    ErrorReport& report_;
     core::RecordLog& log_;
     std::string folder_;
     core::Journal journal_;

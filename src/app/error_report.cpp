@@ -28,11 +28,6 @@ QString ReportText(const QString& message) {
     return message;
 }
 
-ErrorReport& ErrorReport::Instance() {
-    static ErrorReport report;
-    return report;
-}
-
 void ErrorReport::Show(const QString& message) {
     const QString text = ReportText(message);
     if (messages_.contains(text)) return;
@@ -83,11 +78,8 @@ void ErrorReport::Closed(const QMessageBox* box) {
     messages_.clear();
 }
 
-void ErrorReport::Clear() {
-    messages_.clear();
-    presenter_ = nullptr;
-    owner_ = nullptr;
-    if (QMessageBox* box = std::exchange(box_, nullptr)) delete box;
+ErrorReport::~ErrorReport() {
+    delete std::exchange(box_, nullptr);
 }
 
 void ErrorReport::ShowNow(const QString& message) {
@@ -104,11 +96,11 @@ QWidget* ErrorReport::Owner() const {
     return owner_ ? owner_.data() : QApplication::activeWindow();
 }
 
-void RunGuarded(const std::function<void()>& handler) {
+void RunGuarded(ErrorReport& report, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ErrorReport::Instance().Show(QString::fromUtf8(e.what()));
+        report.Show(QString::fromUtf8(e.what()));
     }
 }
 

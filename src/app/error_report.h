@@ -1,6 +1,7 @@
 #pragma once
-// The one place where errors raised inside handlers reach the user. A handler runs through
-// RunGuarded; an error it raises ends it and is shown in a critical message box captioned
+// The one place where errors raised inside handlers reach the user: the program owns one and
+// hands it to the windows, the crash journal and the application object. A handler runs through
+// RunGuarded with it; an error it raises ends it and is shown in a critical message box captioned
 // "record" once the handler has returned. The box stays above the main window without
 // blocking it, so ticks keep running and a bad field can be fixed while it is shown. There is
 // one box at a time: a message that arrives while it is open joins it, below the earlier ones,
@@ -23,7 +24,9 @@ QString ReportText(const QString& message);
 class ErrorReport : public QObject {
     Q_OBJECT
 public:
-    static ErrorReport& Instance();
+    ErrorReport() = default;
+    // A box still open goes with its report.
+    ~ErrorReport() override;
 
     // The window the box stays on top of; without one, the active window.
     void SetOwner(QWidget* window) { owner_ = window; }
@@ -34,9 +37,6 @@ public:
     void ShowNow(const QString& message);
     // A box is open, or messages wait for it.
     bool IsOpen() const { return !messages_.isEmpty(); }
-    // Closes the box and forgets every message shown or waiting, and the presenter and owner:
-    // the report as the program starts with it.
-    void Clear();
 
     // Tests and the headless mode replace the message box: the presenter is given each message
     // the box would add, in turn, and the box counts as open until it has returned.
@@ -44,7 +44,6 @@ public:
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
 private:
-    ErrorReport() = default;
     void Open();
     void Present();
     void Closed(const QMessageBox* box);
@@ -59,7 +58,7 @@ private:
     bool opening_ = false;
 };
 
-// Runs a handler; an exception leaving it goes to the error report.
-void RunGuarded(const std::function<void()>& handler);
+// Runs a handler; an exception leaving it goes to the report.
+void RunGuarded(ErrorReport& report, const std::function<void()>& handler);
 
 }  // namespace app

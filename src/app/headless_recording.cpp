@@ -44,13 +44,14 @@ QString NotesAsShown(QString notes) {
     return notes;
 }
 
-HeadlessRecording::HeadlessRecording(PortSetup& line, core::TickClock& clock,
+HeadlessRecording::HeadlessRecording(ErrorReport& report, PortSetup& line, core::TickClock& clock,
                                      HeadlessSettings settings, StatusOutput& status)
-    : line_(line),
+    : report_(report),
+      line_(line),
       settings_(std::move(settings)),
       status_(status),
       session_(line, clock, beeper_, *this, *this) {
-    ErrorReport::Instance().SetPresenter([this](const QString& text) { status_.Line(text); });
+    report_.SetPresenter([this](const QString& text) { status_.Line(text); });
     session_.Create();
     tickTimer_.setTimerType(Qt::PreciseTimer);
     tickTimer_.setInterval(500);
@@ -62,7 +63,7 @@ HeadlessRecording::HeadlessRecording(PortSetup& line, core::TickClock& clock,
 }
 
 HeadlessRecording::~HeadlessRecording() {
-    ErrorReport::Instance().SetPresenter(nullptr);
+    report_.SetPresenter(nullptr);
 }
 
 void HeadlessRecording::ApplySettings() {
@@ -105,7 +106,7 @@ void HeadlessRecording::Start() {
 
 // A sample moves the elapsed ticks on; the span's end leaves the recorder idle.
 void HeadlessRecording::OnTick() {
-    RunGuarded([this] { session_.Tick(); });
+    RunGuarded(report_, [this] { session_.Tick(); });
     if (session_.PastTicks != lastSampleTicks_) {
         ++samples_;
         lastSampleTicks_ = session_.PastTicks;
@@ -117,7 +118,7 @@ int HeadlessRecording::Finish() {
     tickTimer_.stop();
     saveTimer_.stop();
     progressTimer_.stop();
-    if (session_.Mesure == "1") RunGuarded([this] { session_.StartRecord(); });
+    if (session_.Mesure == "1") RunGuarded(report_, [this] { session_.StartRecord(); });
     status_.Progress(ProgressText());
     return Save() ? 0 : 1;
 }
@@ -137,7 +138,7 @@ bool HeadlessRecording::Save() {
 }
 
 void HeadlessRecording::Report(const QString& message) {
-    ErrorReport::Instance().Show(message);
+    report_.Show(message);
 }
 
 QString HeadlessRecording::ProgressText() const {

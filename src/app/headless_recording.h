@@ -20,6 +20,8 @@
 
 namespace app {
 
+class ErrorReport;
+
 // The notes as the window's notes field gives them back once they are typed into it: every
 // line break (CR LF, CR, LF, the paragraph and line separators) a "\n", a no-break space a space.
 QString NotesAsShown(QString notes);
@@ -29,8 +31,8 @@ public:
     static constexpr int kSaveIntervalMs = 60'000;
     static constexpr int kProgressIntervalMs = 10'000;
 
-    HeadlessRecording(PortSetup& line, core::TickClock& clock, HeadlessSettings settings,
-                      StatusOutput& status);
+    HeadlessRecording(ErrorReport& report, PortSetup& line, core::TickClock& clock,
+                      HeadlessSettings settings, StatusOutput& status);
     ~HeadlessRecording() override;
 
     RecordSession& Session() { return session_; }
@@ -71,6 +73,7 @@ private:
     void ChartChanged() override {}
     void Report(const QString& message) override;
 
+    ErrorReport& report_;
     PortSetup& line_;
     HeadlessSettings settings_;
     StatusOutput& status_;

@@ -24,13 +24,14 @@ QStringList Arguments(int argc, char** argv) {
 
 int RunWindows(int& argc, char** argv) {
     app::TellWhenNoDisplay();
-    app::RecorderApplication application(argc, argv);
+    app::ErrorReport report;
+    app::RecorderApplication application(argc, argv, report);
     try {
-        app::Program program;
+        app::Program program(report);
         program.Start();
         if (!program.termination.Ended()) application.exec();
     } catch (const std::exception& e) {
-        app::ErrorReport::Instance().ShowNow(QString::fromUtf8(e.what()));
+        report.ShowNow(QString::fromUtf8(e.what()));
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program as its entry runs it: the two windows, the crash journal of the record log, and
-// the signals that end it cleanly. Start shows the main window and offers a record that an
-// earlier run left unsaved, drawn on the chart once restored.
+// the signals that end it cleanly, all reporting to the report the entry owns. Start shows the main
+// window and offers a record that an earlier run left unsaved, drawn on the chart once restored.
 
 #include "app/crash_journal.h"
 #include "app/program_windows.h"
@@ -11,19 +11,22 @@
 namespace app {
 
 // Offers the record an earlier run left and shows the one restored on the chart.
-inline void RestoreLeftRecord(CrashJournal& journal, TForm1& form1) {
-    if (journal.OfferRestore(&form1)) RunGuarded([&form1] { form1.ShowRestoredRecord(); });
+inline void RestoreLeftRecord(ErrorReport& report, CrashJournal& journal, TForm1& form1) {
+    if (journal.OfferRestore(&form1)) RunGuarded(report, [&form1] { form1.ShowRestoredRecord(); });
 }
 
 struct Program {
+    explicit Program(ErrorReport& report) : report(report) {}
+
     void Start() {
         windows.form1.show();
-        RestoreLeftRecord(journal, windows.form1);
+        RestoreLeftRecord(report, journal, windows.form1);
     }
 
-    ProgramWindows windows;
+    ErrorReport& report;
+    ProgramWindows windows{report};
     // After the windows, so that it stops following the log before the log goes.
-    CrashJournal journal{windows.form1.DataStock, core::JournalFolder()};
+    CrashJournal journal{report, windows.form1.DataStock, core::JournalFolder()};
     TerminationSignals termination;
 };
 

@@ -2,7 +2,8 @@
 // The program's two windows as its entry makes them: the main window, centred, on the system's
 // tick count and beep, and the settings dialog, built hidden when it is first asked for: until
 // then the line to the meter keeps its settings. Closing the main window ends the program,
-// whether the dialog is shown or not. The error report stays above the main window.
+// whether the dialog is shown or not. Both report to the report they are handed, which stays above
+// the main window.
 
 #include <memory>
 
@@ -18,19 +19,23 @@ namespace app {
 
 class ProgramWindows {
 public:
-    ProgramWindows() {
+    explicit ProgramWindows(ErrorReport& report) : report_(report) {
         CentreOnScreen(&form1);
-        ErrorReport::Instance().SetOwner(&form1);
+        report_.SetOwner(&form1);
     }
 
     TForm2& Form2() {
         if (!form2_) {
-            form2_ = std::make_unique<TForm2>(line);
+            form2_ = std::make_unique<TForm2>(report_, line);
             form2_->setAttribute(Qt::WA_QuitOnClose, false);
         }
         return *form2_;
     }
 
+private:
+    ErrorReport& report_;
+
+public:
     core::SystemTickClock clock;
     SystemBeeper beeper;
     PortSetup line;
@@ -39,7 +44,7 @@ private:
     std::unique_ptr<TForm2> form2_;  // goes after the main window, before the line
 
 public:
-    TForm1 form1{line, [this]() -> TForm2& { return Form2(); }, clock, beeper};
+    TForm1 form1{report_, line, [this]() -> TForm2& { return Form2(); }, clock, beeper};
 };
 
 }  // namespace app

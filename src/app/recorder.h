@@ -44,16 +44,18 @@ class TForm2;
 namespace app {
 class ChartDisplay;
 class DataFileDialog;
+class ErrorReport;
 }  // namespace app
 
 class TForm1 : public QWidget, private app::RecordInputs, private app::RecordViewer {
     Q_OBJECT
 public:
     // On the line to the meter of the settings window given.
-    TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
+    TForm1(app::ErrorReport& report, TForm2& form2, core::TickClock& clock, app::Beeper& beeper,
+           QWidget* parent = nullptr);
     // On the program's line, with the settings window it shows built when it is first asked for.
-    TForm1(app::PortSetup& line, std::function<TForm2&()> settingsWindow, core::TickClock& clock,
-           app::Beeper& beeper, QWidget* parent = nullptr);
+    TForm1(app::ErrorReport& report, app::PortSetup& line, std::function<TForm2&()> settingsWindow,
+           core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Shown fields and controls, each named as its widget's object name.
@@ -84,6 +86,7 @@ public:
     QTimer* Timer1;
 
 private:
+    app::ErrorReport& report_;  // where errors raised in handlers are shown
     app::RecordSession session_;
 
 public:

@@ -19,7 +19,8 @@ std::vector<std::unique_ptr<QTranslator>> LoadQtTranslations(const QString& fold
     return loaded;
 }
 
-RecorderApplication::RecorderApplication(int& argc, char** argv) : QApplication(argc, argv) {
+RecorderApplication::RecorderApplication(int& argc, char** argv, ErrorReport& report)
+    : QApplication(argc, argv), report_(report) {
     setApplicationName(QStringLiteral("record"));
     setDesktopFileName(QString::fromLatin1(kDesktopName));
     setWindowIcon(ProgramIcon());
@@ -33,7 +34,7 @@ bool RecorderApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ErrorReport::Instance().Show(QString::fromUtf8(e.what()));
+        report_.Show(QString::fromUtf8(e.what()));
         return false;
     }
 }

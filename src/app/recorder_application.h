@@ -10,6 +10,8 @@
 
 namespace app {
 
+class ErrorReport;
+
 // Qt's own Japanese texts (file and print dialogs, message box buttons) from the catalogues in
 // this folder, whatever the system's locale; catalogues missing or unreadable are left out,
 // and their texts stay English.
@@ -17,10 +19,12 @@ std::vector<std::unique_ptr<QTranslator>> LoadQtTranslations(const QString& fold
 
 class RecorderApplication : public QApplication {
 public:
-    RecorderApplication(int& argc, char** argv);
+    // Errors escaping an event handler go to the report.
+    RecorderApplication(int& argc, char** argv, ErrorReport& report);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    ErrorReport& report_;
     std::vector<std::unique_ptr<QTranslator>> translations_;
 };
 

@@ -113,5 +113,5 @@ void TForm1::ReadDataClick() {
 
 // The load itself succeeded; the report tells that the file held more than was taken.
 void TForm1::ReportCutLoad(const std::string& path, std::size_t zero_at) const {
-    app::ErrorReport::Instance().Show(QString::fromStdString(core::CutLoadMessage(path, zero_at)));
+    report_.Show(QString::fromStdString(core::CutLoadMessage(path, zero_at)));
 }

@@ -46,13 +46,16 @@ QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
 
 }  // namespace
 
-TForm1::TForm1(TForm2& form2, core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
+TForm1::TForm1(app::ErrorReport& report, TForm2& form2, core::TickClock& clock, app::Beeper& beeper,
+               QWidget* parent)
     : TForm1(
-          form2.Line(), [&form2]() -> TForm2& { return form2; }, clock, beeper, parent) {}
+          report, form2.Line(), [&form2]() -> TForm2& { return form2; }, clock, beeper, parent) {}
 
-TForm1::TForm1(app::PortSetup& line, std::function<TForm2&()> settingsWindow,
-               core::TickClock& clock, app::Beeper& beeper, QWidget* parent)
+TForm1::TForm1(app::ErrorReport& report, app::PortSetup& line,
+               std::function<TForm2&()> settingsWindow, core::TickClock& clock, app::Beeper& beeper,
+               QWidget* parent)
     : QWidget(parent),
+      report_(report),
       session_(line, clock, beeper, *this, *this),
       settingsWindow_(std::move(settingsWindow)) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
@@ -60,12 +63,13 @@ TForm1::TForm1(app::PortSetup& line, std::function<TForm2&()> settingsWindow,
     BuildLayout();
     BindHandlers();
     SetTabOrder();
-    app::RunGuarded([this] { FormCreate(); });
+    app::RunGuarded(report_, [this] { FormCreate(); });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { app::RunGuarded([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { app::RunGuarded(report_, [this] { Timer1Timer(); }); });
     Timer1->start();
 }
 
@@ -140,8 +144,9 @@ void TForm1::BuildTimeScale() {
 
 void TForm1::BindHandlers() {
     auto bind = [this](QPushButton* button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { app::RunGuarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            app::RunGuarded(report_, [this, handler] { (this->*handler)(); });
+        });
     };
     bind(StartRecord, &TForm1::StartRecordClick);
     bind(SaveData, &TForm1::SaveDataClick);
@@ -152,15 +157,15 @@ void TForm1::BindHandlers() {
     bind(SetRs, &TForm1::SetRsClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(OverWrite, &QCheckBox::clicked, this,
-            [this] { app::RunGuarded([this] { OverWriteClick(); }); });
+            [this] { app::RunGuarded(report_, [this] { OverWriteClick(); }); });
     connect(Display, &app::ChartDisplay::clicked, this,
-            [this] { app::RunGuarded([this] { Timer1Timer(); }); });
+            [this] { app::RunGuarded(report_, [this] { Timer1Timer(); }); });
     // A group reports a choice only when its selected row changes.
     connect(penColorGroup_, &QButtonGroup::idToggled, this, [this](int row, bool checked) {
-        if (checked) app::RunGuarded([this, row] { PenColorClick(row); });
+        if (checked) app::RunGuarded(report_, [this, row] { PenColorClick(row); });
     });
     connect(timeScaleGroup_, &QButtonGroup::idToggled, this, [this](int row, bool checked) {
-        if (checked) app::RunGuarded([this, row] { TimeScaleClick(row); });
+        if (checked) app::RunGuarded(report_, [this, row] { TimeScaleClick(row); });
     });
 }
 
@@ -233,7 +238,7 @@ bool TForm1::ConfirmDiscardUnsaved() {
         case QMessageBox::Discard:
             return true;
         case QMessageBox::Save:
-            app::RunGuarded([this] { RunSaveDialog(false); });
+            app::RunGuarded(report_, [this] { RunSaveDialog(false); });
             return !DataStock.Modified();
         default:
             return false;

@@ -89,5 +89,5 @@ void TForm1::ChartChanged() {
 }
 
 void TForm1::Report(const QString& message) {
-    app::ErrorReport::Instance().Show(message);
+    report_.Show(message);
 }

@@ -42,13 +42,17 @@ QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, 
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : TForm2(std::make_unique<app::PortSetup>(), nullptr, parent) {}
+TForm2::TForm2(app::ErrorReport& report, QWidget* parent)
+    : TForm2(report, std::make_unique<app::PortSetup>(), nullptr, parent) {}
 
-TForm2::TForm2(app::PortSetup& line, QWidget* parent) : TForm2(nullptr, &line, parent) {}
+TForm2::TForm2(app::ErrorReport& report, app::PortSetup& line, QWidget* parent)
+    : TForm2(report, nullptr, &line, parent) {}
 
-TForm2::TForm2(std::unique_ptr<app::PortSetup> ownLine, app::PortSetup* line, QWidget* parent)
+TForm2::TForm2(app::ErrorReport& report, std::unique_ptr<app::PortSetup> ownLine,
+               app::PortSetup* line, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      report_(report),
       ownLine_(std::move(ownLine)),
       line_(line != nullptr ? *line : *ownLine_) {
     setWindowTitle(QStringLiteral("Set & Test RS232C (Korvane Lab.) "));
@@ -169,19 +173,19 @@ void TForm2::ShowInFront() {
 }
 
 void TForm2::OpenClick() {
-    app::RunGuarded([this] { OpenComm(); });
+    app::RunGuarded(report_, [this] { OpenComm(); });
 }
 
 void TForm2::SendClick() {
-    app::RunGuarded([this] { SendCommand(); });
+    app::RunGuarded(report_, [this] { SendCommand(); });
 }
 
 void TForm2::ReadClick() {
-    app::RunGuarded([this] { ReadReply(); });
+    app::RunGuarded(report_, [this] { ReadReply(); });
 }
 
 void TForm2::CloseClick() {
-    app::RunGuarded([this] { CloseComm(); });
+    app::RunGuarded(report_, [this] { CloseComm(); });
 }
 
 void TForm2::OpenComm() {

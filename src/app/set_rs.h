@@ -26,13 +26,17 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
+namespace app {
+class ErrorReport;
+}  // namespace app
+
 class TForm2 : public QDialog, private serial::LinkObserver {
     Q_OBJECT
 public:
     // With a line of its own.
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(app::ErrorReport& report, QWidget* parent = nullptr);
     // Showing and feeding the program's line.
-    explicit TForm2(app::PortSetup& line, QWidget* parent = nullptr);
+    TForm2(app::ErrorReport& report, app::PortSetup& line, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Every control lies on the panel; objectName is the name below.
@@ -90,7 +94,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TForm2(std::unique_ptr<app::PortSetup> ownLine, app::PortSetup* line, QWidget* parent);
+    TForm2(app::ErrorReport& report, std::unique_ptr<app::PortSetup> ownLine, app::PortSetup* line,
+           QWidget* parent);
 
     void BuildLayout();
     void SetTabOrder();
@@ -101,6 +106,7 @@ private:
     void StepMessage(const QString& message) override;
     void Received(const QByteArray& bytes) override;
 
+    app::ErrorReport& report_;
     std::unique_ptr<app::PortSetup> ownLine_;
     app::PortSetup& line_;
     QCompleter* portNames_;

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A setting left out keeps the field's first text, which the usage tells as its default.
 TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
-    app::ProgramWindows windows;
+    app::ErrorReport report;
+    app::ProgramWindows windows(report);
     const TForm2& form2 = windows.Form2();
     const TForm1& form1 = windows.form1;
     const QString help = app::HelpText();

@@ -44,13 +44,9 @@ class CrashJournalTest : public ::testing::Test {
 protected:
     CrashJournalTest() {
         ::setenv("XDG_STATE_HOME", state.path().toLocal8Bit().constData(), 1);
-        app::ErrorReport::Instance().SetPresenter(
-            [this](const QString& text) { reports.append(text); });
+        report.SetPresenter([this](const QString& text) { reports.append(text); });
     }
-    ~CrashJournalTest() override {
-        app::ErrorReport::Instance().SetPresenter(nullptr);
-        ::unsetenv("XDG_STATE_HOME");
-    }
+    ~CrashJournalTest() override { ::unsetenv("XDG_STATE_HOME"); }
 
     // The names in the journal folder that start with prefix.
     std::vector<std::string> Files(const std::string& prefix = "journal-") const {
@@ -108,6 +104,7 @@ protected:
     std::string folder = state.path().toStdString() + "/record";
     MeterSimProcess meter{{"--wave", "constant:12.34"}};
     QStringList reports;
+    app::ErrorReport report;
 };
 
 // Presses Enter on the next message box and keeps its text.
@@ -129,7 +126,7 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     const std::string journal = OnlyJournal();
     const std::string bytes = ReadBytes(journal);
 
-    app::Program second;
+    app::Program second(report);
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
@@ -170,7 +167,7 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
     first.WaitForExit();
     const std::string bytes = ReadBytes(OnlyJournal());
 
-    app::Program second;
+    app::Program second(report);
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
@@ -187,7 +184,7 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
 TEST_F(CrashJournalTest, ALoadWritesNoJournalUntilTheFirstSampleAfterIt) {
     const std::string lab = WriteLabFile();
     ASSERT_TRUE(core::MakeJournalFolder(folder));
-    app::Program program;
+    app::Program program(report);
     program.Start();
     TForm1& form1 = program.windows.form1;
     testing_support::FolderWatch watch(folder);
@@ -215,7 +212,7 @@ TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
     ASSERT_EQ(::stat(journal.c_str(), &before), 0);
     const std::string bytes = ReadBytes(journal);
 
-    app::Program second;
+    app::Program second(report);
     int asked = 0;
     second.journal.AskRestore = [&](QWidget*, const QString&) { return ++asked, true; };
     second.Start();
@@ -253,7 +250,7 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
 // A termination signal in the middle of a save lets the save finish, leaving no temporary file,
 // and ends the message loop afterwards.
 TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
-    app::Program program;
+    app::Program program(report);
     program.Start();
     core::RecordLog& log = program.windows.form1.DataStock;
     for (int i = 0; i < 200'000; ++i)
@@ -285,7 +282,7 @@ std::string LeaveJournal(const std::string& folder, const std::string& entry) {
 TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     const std::string left = LeaveJournal(folder, "left\nbehind");
     const std::string bytes = ReadBytes(left);
-    app::Program program;
+    app::Program program(report);
     program.journal.AskRestore = [](QWidget*, const QString&) { return false; };
     program.Start();
     EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
@@ -326,7 +323,7 @@ TEST_F(CrashJournalTest,
 }
 
 TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
-    app::Program program;
+    app::Program program(report);
     program.Start();
     TForm1& form1 = program.windows.form1;
     form1.DataStock.Add("unsaved");
@@ -341,7 +338,7 @@ TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
 TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
     std::ofstream(state.filePath(QStringLiteral("file")).toStdString()) << "not a folder";
     ::setenv("XDG_STATE_HOME", state.filePath(QStringLiteral("file")).toLocal8Bit().constData(), 1);
-    app::Program program;
+    app::Program program(report);
     program.Start();
     for (int i = 0; i < 3; ++i) {
         program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");

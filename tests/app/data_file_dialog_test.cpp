@@ -67,7 +67,7 @@ TEST_F(RecorderTest, BothDialogsOpenInTheFolderLastUsedAlsoAfterARestart) {
     // without it, which pointing a throwaway dialog elsewhere stands in for.
     form1.reset();
     QFileDialog().setDirectory(QDir::tempPath());
-    form1 = std::make_unique<TForm1>(*form2, clock, beeper);
+    form1 = std::make_unique<TForm1>(report, *form2, clock, beeper);
     form1->Timer1->stop();
     EXPECT_EQ(form1->SaveDialog1().directory().absolutePath(), used);
     EXPECT_EQ(form1->OpenDialog1().directory().absolutePath(), used);

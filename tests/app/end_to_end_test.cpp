@@ -36,11 +36,12 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     // has read the line before the answer comes, however long the machine keeps it waiting.
     MeterSimProcess meter({"--wave", "constant:12.34", "--delay", "100"});
     ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
-    app::ProgramWindows windows;
+    app::ErrorReport report;
+    app::ProgramWindows windows(report);
     TForm1& form1 = windows.form1;
     TForm2& form2 = windows.Form2();
     QStringList reports;
-    app::ErrorReport::Instance().SetPresenter([&](const QString& t) { reports.append(t); });
+    report.SetPresenter([&](const QString& t) { reports.append(t); });
     testing_support::PointAt(form2, meter.PortName());
     form1.Range->setText(QStringLiteral("100"));
     form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);
@@ -51,7 +52,7 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return SampleLines(form1.DataStock).size() >= 10; },
                                 testing_support::kPatienceMs));
     form1.StartRecordClick();
-    app::ErrorReport::Instance().SetPresenter(nullptr);
+    report.SetPresenter(nullptr);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(form2.ERROR_MESS->text(), QString());
 

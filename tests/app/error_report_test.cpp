@@ -34,8 +34,8 @@ bool Eventually(Condition condition) {
 class ErrorBoxTest : public RecorderTest {
 protected:
     ErrorBoxTest() {
-        app::ErrorReport::Instance().SetPresenter(nullptr);
-        app::ErrorReport::Instance().SetOwner(form1.get());
+        report.SetPresenter(nullptr);
+        report.SetOwner(form1.get());
         form1->show();
     }
 };
@@ -70,7 +70,7 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
         seen.typed = form1->Range->text();
         box->button(QMessageBox::Ok)->click();
     });
-    app::ErrorReport::Instance().Show(QStringLiteral("failed"));
+    report.Show(QStringLiteral("failed"));
     ASSERT_TRUE(Eventually([&] { return !seen.title.isEmpty(); }));
     EXPECT_EQ(seen.title, QStringLiteral("record"));
     EXPECT_EQ(seen.text, QStringLiteral("failed."));
@@ -80,7 +80,7 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
     EXPECT_EQ(seen.modality, Qt::NonModal);
     EXPECT_EQ(seen.blocking, nullptr);
     EXPECT_EQ(seen.typed, QStringLiteral("20"));
-    EXPECT_TRUE(Eventually([] { return !app::ErrorReport::Instance().IsOpen(); }));
+    EXPECT_TRUE(Eventually([&] { return !report.IsOpen(); }));
 }
 
 // Messages that arrive while the report is open (or about to open), after the first one.
@@ -101,16 +101,15 @@ const JoinCase kJoinCases[] = {
 
 class JoinedMessages : public ErrorBoxTest, public ::testing::WithParamInterface<JoinCase> {
 protected:
-    static void ShowLater() {
+    void ShowLater() {
         for (const QString& message : GetParam().later)
-            app::ErrorReport::Instance().Show(message);
+            report.Show(message);
     }
 };
 
 // One box at a time, showing every distinct message; after OK the next message has a box of
 // its own.
 TEST_P(JoinedMessages, AppearInTheOneOpenBox) {
-    app::ErrorReport& report = app::ErrorReport::Instance();
     report.Show(QStringLiteral("first"));
     if (GetParam().beforeItOpens) ShowLater();
     ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
@@ -127,7 +126,6 @@ TEST_P(JoinedMessages, AppearInTheOneOpenBox) {
 
 // The presenter that stands in for the box is given the same messages, one at a time.
 TEST_P(JoinedMessages, ReachTheStandInInTurn) {
-    app::ErrorReport& report = app::ErrorReport::Instance();
     QStringList given;
     report.SetPresenter([&](const QString& text) {
         if (given.isEmpty() && !GetParam().beforeItOpens) ShowLater();
@@ -151,7 +149,7 @@ TEST_F(ErrorBoxTest, ATickFailingDifferentlyIsSeenInTheOpenBox) {
     for (const char* range : {"abc", "0", "0"}) {
         form1->Range->setText(QString::fromLatin1(range));
         clock.Advance(500);
-        app::RunGuarded([&] { form1->Timer1Timer(); });
+        app::RunGuarded(report, [&] { form1->Timer1Timer(); });
         ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
     }
     EXPECT_EQ(OpenBoxes().first()->text(),
@@ -163,22 +161,18 @@ TEST_F(ErrorBoxTest, ATickFailingDifferentlyIsSeenInTheOpenBox) {
 
 namespace {
 
-// The report is one for the whole process. These run in this order in one process (see the
-// test list): the first two leave it open, the third starts with it empty all the same.
-TEST(FreshReport, ATestMayEndWithTheBoxOpen) {
-    app::ErrorReport::Instance().Show(QStringLiteral("left open"));
-    ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
-}
-
-TEST(FreshReport, ATestMayEndWithAMessageWaiting) {
-    app::ErrorReport::Instance().Show(QStringLiteral("left waiting"));
-    EXPECT_TRUE(app::ErrorReport::Instance().IsOpen());
-}
-
-TEST(FreshReport, TheNextOneStartsWithNone) {
-    app::ErrorReport& report = app::ErrorReport::Instance();
-    EXPECT_FALSE(report.IsOpen());
+// Each report is its own: one that goes while its box is open takes the box along, and the
+// next report starts with none.
+TEST(FreshReport, ABoxLeftOpenGoesWithItsReport) {
+    {
+        app::ErrorReport left;
+        left.Show(QStringLiteral("left open"));
+        ASSERT_TRUE(Eventually([] { return OpenBoxes().size() == 1; }));
+        left.Show(QStringLiteral("left waiting"));
+    }
     EXPECT_TRUE(OpenBoxes().isEmpty());
+    app::ErrorReport report;
+    EXPECT_FALSE(report.IsOpen());
     QStringList given;
     report.SetPresenter([&](const QString& text) { given << text; });
     report.Show(QStringLiteral("mine"));

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/error_report.h"
 #include "app/headless_recording.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
@@ -86,8 +87,9 @@ struct WindowBench : Bench {
     }
 
     SilentBeeper beeper;
-    TForm2 form2;
-    TForm1 form1{form2, clock, beeper};
+    app::ErrorReport report;
+    TForm2 form2{report};
+    TForm1 form1{report, form2, clock, beeper};
 };
 
 // A record without a window on the program's line, its status told to a temporary file.
@@ -101,7 +103,7 @@ struct HeadlessBench : Bench {
     }
 
     app::HeadlessRecording& Record(app::HeadlessSettings settings) {
-        recording.emplace(line, clock, std::move(settings), status);
+        recording.emplace(report, line, clock, std::move(settings), status);
         recording->Session().CurrentTime = TimeOfDay;
         return *recording;
     }
@@ -109,6 +111,7 @@ struct HeadlessBench : Bench {
     std::FILE* told = std::tmpfile();
     app::StatusOutput status{told, false};
     app::PortSetup line;
+    app::ErrorReport report;
     std::optional<app::HeadlessRecording> recording;
 };
 

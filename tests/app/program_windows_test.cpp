@@ -31,7 +31,8 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     testing_support::PtyPair meter;
     // Opened before the port, to see the reply arrive.
     const testing_support::LineEnd port = testing_support::WatchPort(meter.Name());
-    app::ProgramWindows windows;
+    app::ErrorReport report;
+    app::ProgramWindows windows(report);
     TForm1& form1 = windows.form1;
     form1.Timer1->stop();
     EXPECT_FALSE(SettingsWindowBuilt());
@@ -109,7 +110,8 @@ const LeftCase kLeftCases[] = {
 class SettingsWindow : public ::testing::TestWithParam<LeftCase> {};
 
 TEST_P(SettingsWindow, ComesToTheFrontOnSetRs232c) {
-    app::ProgramWindows windows;
+    app::ErrorReport report;
+    app::ProgramWindows windows(report);
     windows.form1.Timer1->stop();
     windows.form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.form1));

@@ -47,7 +47,7 @@ TEST_F(RecorderTest, TheUnsavedRecordQuestionAsksInJapanese) {
         box->reject();
     });
     // The fixture's window answers the question itself; a new one asks it on screen.
-    TForm1 asking(*form2, clock, beeper);
+    TForm1 asking(report, *form2, clock, beeper);
     asking.AskDiscardUnsaved();
     EXPECT_EQ(captions, QStringList({"保存", "変更を破棄", "キャンセル"}));
 }

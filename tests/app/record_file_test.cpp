@@ -201,7 +201,7 @@ protected:
 };
 
 void RecordFile::Run(Step step) {
-    app::RunGuarded([&] { Act(step); });
+    app::RunGuarded(report, [&] { Act(step); });
 }
 
 void RecordFile::Act(Step step) {
@@ -360,13 +360,13 @@ void RecordFile::LeaveJournal(const std::string& tag, const std::string& bytes, 
 
 // Each question tells its journal's time and size, so that no two are alike.
 void RecordFile::StartProgram() {
-    journal_.emplace(form1->DataStock, JournalFolder().toStdString());
+    journal_.emplace(report, form1->DataStock, JournalFolder().toStdString());
     std::vector<bool> answers = GetParam().restoreAnswers;
     journal_->AskRestore = [this, answers](QWidget*, const QString& question) {
         restoreQuestions_.push_back(question);
         return restoreQuestions_.size() <= answers.size() && answers[restoreQuestions_.size() - 1];
     };
-    app::RestoreLeftRecord(*journal_, *form1);
+    app::RestoreLeftRecord(report, *journal_, *form1);
     std::set<QString> told;
     for (const auto& [path, bytes] : leftJournals_) {
         const QDateTime written = QFileInfo(QString::fromStdString(path)).lastModified();

@@ -41,10 +41,8 @@ protected:
     RecorderTest() {
         form1->Timer1->stop();  // ticks are driven by hand
         form1->AskDiscardUnsaved = [this] { return ++questions, answer; };
-        app::ErrorReport::Instance().SetPresenter(
-            [this](const QString& text) { reports.append(text); });
+        report.SetPresenter([this](const QString& text) { reports.append(text); });
     }
-    ~RecorderTest() override { app::ErrorReport::Instance().SetPresenter(nullptr); }
 
     // Points the settings dialog at a pseudo-terminal that accepts a clean open.
     void ConnectMeter() { PointAt(*form2, meter.Name()); }
@@ -90,8 +88,9 @@ protected:
     ManualTickClock clock{kStart};
     CountingBeeper beeper;
     PtyPair meter;
-    std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>();
-    std::unique_ptr<TForm1> form1 = std::make_unique<TForm1>(*form2, clock, beeper);
+    app::ErrorReport report;
+    std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>(report);
+    std::unique_ptr<TForm1> form1 = std::make_unique<TForm1>(report, *form2, clock, beeper);
     QStringList reports;
     // How the question about unsaved entries is answered, and how often it was asked.
     int answer = QMessageBox::Discard;

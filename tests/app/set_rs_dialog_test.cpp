@@ -108,7 +108,8 @@ protected:
         form.ERROR_MESS->setText("In ReadFile");
     }
 
-    TForm2 form;
+    app::ErrorReport report;
+    TForm2 form{report};
 };
 
 class ControlTest : public SetRsDialogTest, public ::testing::WithParamInterface<ControlCase> {};
@@ -272,7 +273,7 @@ TEST_F(SetRsDialogTest, ButtonsRunThePortOperations) {
 TEST_F(SetRsDialogTest, SettingThatIsNotANumberReachesTheErrorReport) {
     testing_support::PtyPair meter;
     QStringList reports;
-    app::ErrorReport::Instance().SetPresenter([&](const QString& text) { reports << text; });
+    report.SetPresenter([&](const QString& text) { reports << text; });
     form.PortName->setText(QString::fromStdString(meter.Name()));
     form.BaudRate->setCurrentText("abc");
     ShowForm();
@@ -281,7 +282,6 @@ TEST_F(SetRsDialogTest, SettingThatIsNotANumberReachesTheErrorReport) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
     EXPECT_EQ(reports, QStringList{"'abc' は数値ではありません."});
     EXPECT_EQ(form.ERROR_MESS->text(), "");
-    app::ErrorReport::Instance().SetPresenter(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "app/error_report.h"
 #include "app/set_rs.h"
 #include "core/error.h"
 #include "support/case_name.h"
@@ -95,7 +96,8 @@ protected:
 
     PtyPair meter;
     testing_support::LineEnd lineSide_ = testing_support::WatchPort(meter.Name());
-    TForm2 form;
+    app::ErrorReport report;
+    TForm2 form{report};
     QStringList messages;
 };
 

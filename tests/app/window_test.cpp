@@ -308,7 +308,7 @@ const CloseCase kCloseCases[] = {
 class ClosingQuestion : public RecorderTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingQuestion, StandsOverTheMainWindow) {
-    TForm1 window(*form2, clock, beeper);  // with the question as the program asks it
+    TForm1 window(report, *form2, clock, beeper);  // with the question as the program asks it
     window.Timer1->stop();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -460,7 +460,7 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
     form1->Range->setText(QStringLiteral("abc"));
     form1->StartRecordClick();
     std::string ticksSeenWhileOpen;
-    app::ErrorReport::Instance().SetPresenter([&](const QString& text) {
+    report.SetPresenter([&](const QString& text) {
         reports.append(text);
         // Three more ticks of the window's own timer, the clock a tick on before each.
         for (int i = 0; i < 3; ++i) {

@@ -75,7 +75,8 @@ void PrintRows(const QWidget* window, Totals& totals) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    app::ProgramWindows windows;
+    app::ErrorReport report;
+    app::ProgramWindows windows(report);
     windows.form1.show();
     windows.Form2().show();
     windows.form1.Timer1Timer();  // the time of day in NowTime

@@ -49,13 +49,14 @@ bool GrabSaveDialog(TForm1& form1, const QString& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::RecorderApplication application(argc, argv);
+    app::ErrorReport report;
+    app::RecorderApplication application(argc, argv, report);
     if (argc < 2) return 2;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.dat"));
     std::ofstream(path.toStdString(), std::ios::binary) << SampleRecord();
 
-    app::ProgramWindows windows;
+    app::ProgramWindows windows(report);
     TForm1& form1 = windows.form1;
     form1.ExecDialog = [&](QDialog& dialog) {
         static_cast<QFileDialog&>(dialog).selectFile(path);

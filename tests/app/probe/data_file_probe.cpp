@@ -64,18 +64,19 @@ int main(int argc, char** argv) {
 
     testing_support::ManualTickClock clock{0};
     SilentBeeper beeper;
-    TForm2 form2;
-    TForm1 form1(form2, clock, beeper);
+    app::ErrorReport report;
+    TForm2 form2(report);
+    TForm1 form1(report, form2, clock, beeper);
     form1.Timer1->stop();
     QStringList reports;
-    app::ErrorReport::Instance().SetPresenter([&](const QString& text) { reports.append(text); });
+    report.SetPresenter([&](const QString& text) { reports.append(text); });
     QString note;
     form1.ExecDialog = [&](QDialog& dialog) {
         return TypeAndConfirm(dialog, arguments[2], arguments[3], note);
     };
     const bool save = arguments[1] == "save";
     if (save) form1.DataStock.Add("new");
-    app::RunGuarded([&] { save ? form1.SaveDataClick() : form1.ReadDataClick(); });
+    app::RunGuarded(report, [&] { save ? form1.SaveDataClick() : form1.ReadDataClick(); });
     QApplication::processEvents();
 
     QString printed = !reports.isEmpty() ? reports.join(QLatin1Char('\n'))

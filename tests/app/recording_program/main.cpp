@@ -25,8 +25,9 @@ void LoadThroughTheWindow(TForm1& form1, const QString& path) {
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) return 2;
-    app::RecorderApplication application(argc, argv);
-    app::Program program;
+    app::ErrorReport report;
+    app::RecorderApplication application(argc, argv, report);
+    app::Program program(report);
     TForm1& form1 = program.windows.form1;
     program.windows.Form2().PortName->setText(QString::fromLocal8Bit(argv[1]));
     program.windows.Form2().ByteSize->setText(QStringLiteral("8"));
