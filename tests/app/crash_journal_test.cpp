@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "app/error_report.h"
 #include "app/program.h"
@@ -57,19 +56,20 @@ protected:
                 found.push_back(name.toStdString());
         return found;
     }
-    // Polls the journal folder until its one journal holds the sample line, as its writer
-    // puts it there within a quarter of a second; false after kPatience.
+    // Looks at the journal folder whenever something is done in it, until its one journal
+    // holds the sample line, as its writer puts it there within a quarter of a second; false
+    // after kPatience.
     bool JournalHolds(const std::string& sample) const {
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::string> names = Files();
-            if (names.size() == 1 &&
-                ReadBytes(folder + "/" + names.front()).find("\r\n" + sample + "\r\n") !=
-                    std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        QDir().mkpath(QString::fromStdString(folder));
+        testing_support::FolderWatch watch(folder);
+        return watch.WaitUntil(
+            [&] {
+                const std::vector<std::string> names = Files();
+                return names.size() == 1 &&
+                       ReadBytes(folder + "/" + names.front()).find("\r\n" + sample + "\r\n") !=
+                           std::string::npos;
+            },
+            testing_support::kPatience);
     }
     std::string OnlyJournal() const {
         const std::vector<std::string> names = Files();

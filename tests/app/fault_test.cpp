@@ -6,16 +6,15 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "core/reply_layout.h"
 #include "recorder_fixture.h"
 #include "session/port_watch.h"
 #include "support/case_name.h"
 #include "support/file_bytes.h"
+#include "support/folder_watch.h"
 #include "support/idle.h"
 #include "support/line_end.h"
 #include "support/meter_sim_process.h"
@@ -69,12 +68,11 @@ protected:
             ASSERT_TRUE(port_.WaitForArrival(bytes)) << bytes << " bytes of an answer";
             return;
         }
-        const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
-        // A poll on the meter's log, which it writes as it takes each query in.
-        while (LinesIn(queryLog_) < queries_) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "query " << queries_;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // The meter's log, which it writes as it takes each query in, looked at as it changes.
+        testing_support::FolderWatch watch(std::filesystem::path(queryLog_).parent_path());
+        ASSERT_TRUE(watch.WaitUntil([&] { return LinesIn(queryLog_) >= queries_; },
+                                    testing_support::kPatience))
+            << "query " << queries_;
     }
 
     // The port is open on a line that is there.

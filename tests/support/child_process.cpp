@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "support/patience.h"
 
@@ -74,16 +75,24 @@ int ChildProcess::Stop() {
     return WaitForExit();
 }
 
+// The process's own descriptor becomes readable when it ends: the wait is for that event.
 int ChildProcess::WaitForExit() {
     const Clock::time_point deadline = Clock::now() + kPatience;
+    const int ended = pid_ > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)) : -1;
     int status = 0;
     while (pid_ > 0 && Clock::now() < deadline) {
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            if (ended >= 0) ::close(ended);
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // between looks
+        // A kernel without process descriptors is looked at again every 10 ms instead.
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd watched{ended, POLLIN, 0};
+        ::poll(&watched, 1, ended >= 0 ? static_cast<int>(std::max<long>(left.count(), 0)) : 10);
     }
+    if (ended >= 0) ::close(ended);
     return -1;
 }
 

@@ -3,10 +3,13 @@
 // renamed into it or removed, as inotify tells it (a write to a file already removed from the
 // folder too). The events of a call that has returned are already there to be read.
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,22 @@ public:
             }
         }
         return events;
+    }
+
+    // Looks again each time something is done in the folder, until done() holds; false when it
+    // still does not after patience.
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!done()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd watched{fd_, POLLIN, 0};
+            if (!watching_ || left.count() <= 0 ||
+                ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+                return done();
+            Events();
+        }
+        return true;
     }
 
 private:
