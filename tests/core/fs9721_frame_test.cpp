@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -113,6 +114,15 @@ TEST(Fs9721Frame, FindsTheNewestFrameAndReadsItsSegments) {
     };
     for (const FrameCase& c : cases)
         CheckFrameCase(c, NewestFs9721Frame, ParseFs9721);
+}
+
+TEST(Fs9721Frame, DroppingTheStaleBytesKeepsTheFrameStillOnItsWay) {
+    const std::string firstRead = std::string(20, '\x55') + kVolts.substr(0, 10);
+    ASSERT_FALSE(NewestFs9721Frame(firstRead));
+    const std::string waiting = firstRead.substr(StaleBytes(firstRead.size())) + kVolts.substr(10);
+    const std::optional<FrameSpan> span = NewestFs9721Frame(waiting);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(waiting.substr(span->start, kChipFrameSize), kVolts);
 }
 
 }  // namespace
