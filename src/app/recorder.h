@@ -8,13 +8,14 @@
 // it changed (the time of day, the elapsed time, the Y value, the indicator, the chart shown by
 // ChartDisplay, the rows of the two radio groups). The port setup (app::PortSetup) keeps the
 // port settings the settings dialog TForm2 feeds, whether the dialog has been built or not.
-// The file, print and settings dialogs are the window's own. Every handler runs through
-// app::RunGuarded, so an error it raises ends it and reaches the error report.
+// The file, print and settings dialogs are the window's own; the modal ones, and the question
+// about unsaved entries, run through the app::Dialogs it is handed, as the tick count, the time
+// of day and the beep come from the clock and the beeper it is handed. Every handler runs
+// through app::RunGuarded, so an error it raises ends it and reaches the error report.
 //
 // The session's state texts and chart variables are reached here under their own names, as
 // they were when the window held them.
 
-#include <QTime>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -22,15 +23,14 @@
 
 #include "core/canvas.h"
 #include "core/record_log.h"
-#include "core/tick_clock.h"
 #include "session/beeper.h"
+#include "session/clock.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
 #include "session/record_view.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,18 +44,18 @@ class TForm2;
 namespace app {
 class ChartDisplay;
 class DataFileDialog;
+class Dialogs;
 class ErrorReport;
 }  // namespace app
 
 class TForm1 : public QWidget, private app::RecordInputs, private app::RecordViewer {
     Q_OBJECT
 public:
-    // On the line to the meter of the settings window given.
-    TForm1(app::ErrorReport& report, TForm2& form2, core::TickClock& clock, app::Beeper& beeper,
-           QWidget* parent = nullptr);
-    // On the program's line, with the settings window it shows built when it is first asked for.
+    // On the program's line, with the settings window it shows built when it is first asked for;
+    // its dialogs and questions run through the dialogs given.
     TForm1(app::ErrorReport& report, app::PortSetup& line, std::function<TForm2&()> settingsWindow,
-           core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
+           app::Clock& clock, app::Beeper& beeper, app::Dialogs& dialogs,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Shown fields and controls, each named as its widget's object name.
@@ -151,14 +151,6 @@ public:
     app::DataFileDialog& SaveDialog1();
     app::DataFileDialog& OpenDialog1();
 
-    // The time of day the tick shows. Tests replace it.
-    std::function<QTime()>& CurrentTime = session_.CurrentTime;
-    // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
-    std::function<bool(QDialog&)> ExecDialog;
-    // Asks whether unsaved entries may be discarded, before closing, a new screen or a load:
-    // Save, Discard or Cancel.
-    std::function<int()> AskDiscardUnsaved;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,6 +181,7 @@ private:
     void ReportCutLoad(const std::string& path, std::size_t zero_at) const;
 
     std::function<TForm2&()> settingsWindow_;
+    app::Dialogs& dialogs_;
     QButtonGroup* penColorGroup_;
     QButtonGroup* timeScaleGroup_;
     app::DataFileDialog* saveDialog_ = nullptr;

@@ -17,11 +17,11 @@
 
 #include "app/chart_display.h"
 #include "app/close_glyph.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
-#include "app/unsaved_question.h"
 #include "app/window_font.h"
 
 namespace {
@@ -46,20 +46,14 @@ QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
 
 }  // namespace
 
-TForm1::TForm1(app::ErrorReport& report, TForm2& form2, core::TickClock& clock, app::Beeper& beeper,
-               QWidget* parent)
-    : TForm1(
-          report, form2.Line(), [&form2]() -> TForm2& { return form2; }, clock, beeper, parent) {}
-
 TForm1::TForm1(app::ErrorReport& report, app::PortSetup& line,
-               std::function<TForm2&()> settingsWindow, core::TickClock& clock, app::Beeper& beeper,
-               QWidget* parent)
+               std::function<TForm2&()> settingsWindow, app::Clock& clock, app::Beeper& beeper,
+               app::Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       report_(report),
       session_(line, clock, beeper, *this, *this),
-      settingsWindow_(std::move(settingsWindow)) {
-    ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
-    AskDiscardUnsaved = [this] { return app::AskSaveUnsaved(*this); };
+      settingsWindow_(std::move(settingsWindow)),
+      dialogs_(dialogs) {
     BuildLayout();
     BindHandlers();
     SetTabOrder();
@@ -234,7 +228,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // a load); Save runs the save dialog with the data file types only and goes on only when the
 // log was really saved.
 bool TForm1::ConfirmDiscardUnsaved() {
-    switch (AskDiscardUnsaved()) {
+    switch (dialogs_.AskDiscardUnsaved(*this)) {
         case QMessageBox::Discard:
             return true;
         case QMessageBox::Save:

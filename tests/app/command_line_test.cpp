@@ -11,6 +11,9 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "support/case_name.h"
+#include "support/counting_beeper.h"
+#include "support/manual_clock.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -162,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A setting left out keeps the field's first text, which the usage tells as its default.
 TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     const TForm2& form2 = windows.Form2();
     const TForm1& form1 = windows.form1;
     const QString help = app::HelpText();

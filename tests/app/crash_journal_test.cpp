@@ -26,10 +26,13 @@
 #include "core/journal_folder.h"
 #include "core/record_format.h"
 #include "support/child_process.h"
+#include "support/counting_beeper.h"
 #include "support/file_bytes.h"
 #include "support/folder_watch.h"
 #include "support/idle.h"
+#include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -105,6 +108,11 @@ protected:
     MeterSimProcess meter{{"--wave", "constant:12.34"}};
     QStringList reports;
     app::ErrorReport report;
+    // The program's clock, beep and dialogs, as the test hands them in: a question it does not
+    // answer itself is asked on screen.
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
 };
 
 // Presses Enter on the next message box and keeps its text.
@@ -126,7 +134,7 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     const std::string journal = OnlyJournal();
     const std::string bytes = ReadBytes(journal);
 
-    app::Program second(report);
+    app::Program second(report, clock, beeper, dialogs);
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
@@ -167,7 +175,7 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
     first.WaitForExit();
     const std::string bytes = ReadBytes(OnlyJournal());
 
-    app::Program second(report);
+    app::Program second(report, clock, beeper, dialogs);
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
@@ -184,12 +192,12 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
 TEST_F(CrashJournalTest, ALoadWritesNoJournalUntilTheFirstSampleAfterIt) {
     const std::string lab = WriteLabFile();
     ASSERT_TRUE(core::MakeJournalFolder(folder));
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     TForm1& form1 = program.windows.form1;
     testing_support::FolderWatch watch(folder);
     ASSERT_TRUE(watch.Watching());
-    form1.ExecDialog = [&lab](QDialog& dialog) {
+    dialogs.exec = [&lab](QDialog& dialog) {
         static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(lab));
         return true;
     };
@@ -212,9 +220,9 @@ TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
     ASSERT_EQ(::stat(journal.c_str(), &before), 0);
     const std::string bytes = ReadBytes(journal);
 
-    app::Program second(report);
+    app::Program second(report, clock, beeper, dialogs);
     int asked = 0;
-    second.journal.AskRestore = [&](QWidget*, const QString&) { return ++asked, true; };
+    dialogs.askRestore = [&](QWidget*, const QString&) { return ++asked, true; };
     second.Start();
     second.windows.form1.DataStock.Add("the second program's entry");
     second.journal.Journal().Flush();
@@ -250,7 +258,7 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
 // A termination signal in the middle of a save lets the save finish, leaving no temporary file,
 // and ends the message loop afterwards.
 TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     core::RecordLog& log = program.windows.form1.DataStock;
     for (int i = 0; i < 200'000; ++i)
@@ -282,8 +290,8 @@ std::string LeaveJournal(const std::string& folder, const std::string& entry) {
 TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     const std::string left = LeaveJournal(folder, "left\nbehind");
     const std::string bytes = ReadBytes(left);
-    app::Program program(report);
-    program.journal.AskRestore = [](QWidget*, const QString&) { return false; };
+    app::Program program(report, clock, beeper, dialogs);
+    dialogs.askRestore = [](QWidget*, const QString&) { return false; };
     program.Start();
     EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
     EXPECT_TRUE(Files().empty());
@@ -323,13 +331,13 @@ TEST_F(CrashJournalTest,
 }
 
 TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     TForm1& form1 = program.windows.form1;
     form1.DataStock.Add("unsaved");
     program.journal.Journal().Flush();
     ASSERT_EQ(Files().size(), 1u);
-    form1.AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
     form1.close();
     program.journal.Journal().Flush();
     EXPECT_TRUE(Files().empty());
@@ -338,7 +346,7 @@ TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
 TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
     std::ofstream(state.filePath(QStringLiteral("file")).toStdString()) << "not a folder";
     ::setenv("XDG_STATE_HOME", state.filePath(QStringLiteral("file")).toLocal8Bit().constData(), 1);
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     for (int i = 0; i < 3; ++i) {
         program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");

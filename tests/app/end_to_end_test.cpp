@@ -12,10 +12,13 @@
 #include "app/error_report.h"
 #include "app/program_windows.h"
 #include "core/text_conversion.h"
+#include "session/clock.h"
+#include "support/counting_beeper.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
 #include "support/port_setup.h"
 #include "support/qt_file_bytes.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -37,7 +40,10 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     MeterSimProcess meter({"--wave", "constant:12.34", "--delay", "100"});
     ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    app::SystemClock clock;  // the real timer's ticks are timed
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     TForm1& form1 = windows.form1;
     TForm2& form2 = windows.Form2();
     QStringList reports;
@@ -77,7 +83,7 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.dat"));
-    form1.ExecDialog = [&](QDialog& d) {
+    dialogs.exec = [&](QDialog& d) {
         static_cast<QFileDialog&>(d).selectFile(path);
         return true;
     };

@@ -147,19 +147,17 @@ class RecordFile : public RecorderTest, public ::testing::WithParamInterface<Rec
 protected:
     RecordFile() {
         ConnectMeter();
-        form1->CurrentTime = [this] {
-            return kRecordsStart.addMSecs(static_cast<int>(clock.Now() - kStart));
-        };
+        clock.timeOfDay = kRecordsStart;  // at the tick count kStart
         form1->Timer1Timer();
         WriteBytes(TempPath(QStringLiteral("other.dat")), OtherLog());
         WriteBytes(TempPath(QStringLiteral("b[2].dat")), OtherLog());
         answer = GetParam().answer;
-        form1->AskDiscardUnsaved = [this] {
+        dialogs.askDiscardUnsaved = [this] {
             ++questions;
             asking_ = true;
             return answer;
         };
-        form1->ExecDialog = [this](QDialog& dialog) {
+        dialogs.exec = [this](QDialog& dialog) {
             const bool accepted = Answer(static_cast<app::DataFileDialog&>(dialog));
             asking_ = false;
             return accepted;
@@ -362,11 +360,11 @@ void RecordFile::LeaveJournal(const std::string& tag, const std::string& bytes, 
 void RecordFile::StartProgram() {
     journal_.emplace(report, form1->DataStock, JournalFolder().toStdString());
     std::vector<bool> answers = GetParam().restoreAnswers;
-    journal_->AskRestore = [this, answers](QWidget*, const QString& question) {
+    dialogs.askRestore = [this, answers](QWidget*, const QString& question) {
         restoreQuestions_.push_back(question);
         return restoreQuestions_.size() <= answers.size() && answers[restoreQuestions_.size() - 1];
     };
-    app::RestoreLeftRecord(report, *journal_, *form1);
+    app::RestoreLeftRecord(report, dialogs, *journal_, *form1);
     std::set<QString> told;
     for (const auto& [path, bytes] : leftJournals_) {
         const QDateTime written = QFileInfo(QString::fromStdString(path)).lastModified();

@@ -36,7 +36,7 @@ protected:
         std::ofstream(TempPath(QStringLiteral("other.dat")).toStdString(), std::ios::binary)
             << kOtherLog;
         answer = QMessageBoxAnswer(GetParam().answer);
-        form1->ExecDialog = [this](QDialog& dialog) {
+        dialogs.exec = [this](QDialog& dialog) {
             const bool save = &dialog == &form1->SaveDialog1();
             if (save && GetParam().answer == Answer::kSaveThenCancelTheDialog) return false;
             static_cast<QFileDialog&>(dialog).selectFile(

@@ -121,7 +121,7 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
 // maximise box, which would have nothing to do.
 TEST_F(RecorderTest, TheMainWindowHasAFixedSize) {
     form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
     EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form1->windowHandle()->minimumSize(), QSize(632, 453));
@@ -151,7 +151,7 @@ TEST_P(MainWindowSize, StaysAsLaidOutUnderAWindowManager) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "no window manager on the offscreen platform";
     form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
     GetParam().resize(*form1);
     form1->windowHandle()->resize(700, 500);
     EXPECT_TRUE(
@@ -168,9 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainWindowSize, ::testing::ValuesIn(kResizeCases)
 // on the grey case, drawn at each size a title bar or a switcher asks for.
 TEST_F(RecorderTest, EveryWindowCarriesTheProgramsIcon) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("record"), QStringLiteral("x"),
-                    QMessageBox::Ok, form1.get());
-    for (const QWidget* window :
-         std::initializer_list<const QWidget*>{form1.get(), form2.get(), &box}) {
+                    QMessageBox::Ok, form1);
+    for (const QWidget* window : std::initializer_list<const QWidget*>{form1, form2, &box}) {
         const QIcon icon = window->windowIcon();
         ASSERT_FALSE(icon.isNull()) << window->metaObject()->className();
         for (const int side : {16, 32, 48, 128})
@@ -208,9 +207,9 @@ TEST_F(RecorderTest, TabOrderRunsAsLaidOut) {
 }
 
 TEST_F(RecorderTest, EveryButtonReachesItsHandler) {
-    QStringList dialogs;
-    form1->ExecDialog = [&](QDialog& dialog) {
-        dialogs.append(dialog.objectName());
+    QStringList ran;
+    dialogs.exec = [&](QDialog& dialog) {
+        ran.append(dialog.objectName());
         return false;
     };
     QTest::mouseClick(form1->StartRecord, Qt::LeftButton);
@@ -218,7 +217,7 @@ TEST_F(RecorderTest, EveryButtonReachesItsHandler) {
     QTest::mouseClick(form1->SaveData, Qt::LeftButton);
     QTest::mouseClick(form1->ReadData, Qt::LeftButton);
     QTest::mouseClick(form1->PrintWindow, Qt::LeftButton);
-    EXPECT_EQ(dialogs, QStringList({"SaveDialog1", "OpenDialog1", "PrintDialog1"}));
+    EXPECT_EQ(ran, QStringList({"SaveDialog1", "OpenDialog1", "PrintDialog1"}));
     form1->LastX = 777;
     QTest::mouseClick(form1->Draw, Qt::LeftButton);
     EXPECT_EQ(form1->LastX, 0);
@@ -244,7 +243,7 @@ class ClosingKeys : public RecorderTest, public ::testing::WithParamInterface<in
 // Alt+C anywhere; Enter, space and C while the close button holds the focus.
 TEST_P(ClosingKeys, EndTheProgramWithNothingUnsaved) {
     form1->show();
-    QApplication::setActiveWindow(form1.get());
+    QApplication::setActiveWindow(form1);
     const int key = GetParam();
     if (key == Qt::Key_C + 1)
         QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
@@ -273,11 +272,11 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     form1->show();
     form1->StartRecordClick();
     int asked = 0;
-    form1->AskDiscardUnsaved = [&] {
+    dialogs.askDiscardUnsaved = [&] {
         ++asked;
         return static_cast<int>(QMessageBox::Cancel);
     };
-    QApplication::setActiveWindow(form1.get());
+    QApplication::setActiveWindow(form1);
     QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kPatienceMs));
     EXPECT_TRUE(form1->isVisible());
@@ -285,7 +284,7 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     // Save: the save dialog runs and the window closes once the log is on disk.
     const QString path = TempPath(QStringLiteral("kept.dat"));
     ChooseFileNext(path);
-    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
     EXPECT_TRUE(form1->close());
     ASSERT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(ReadBytes(path), form1->DataStock.Text());
@@ -308,7 +307,9 @@ const CloseCase kCloseCases[] = {
 class ClosingQuestion : public RecorderTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingQuestion, StandsOverTheMainWindow) {
-    TForm1 window(report, *form2, clock, beeper);  // with the question as the program asks it
+    app::SystemDialogs onScreen;  // the question as the program asks it
+    app::ProgramWindows program(report, clock, beeper, onScreen);
+    TForm1& window = program.form1;
     window.Timer1->stop();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -347,10 +348,10 @@ INSTANTIATE_TEST_SUITE_P(From, ClosingQuestion, ::testing::ValuesIn(kCloseCases)
 TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
     form1->show();
     form1->DataStock.Add("1000, 012.34");
-    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
-    form1->ExecDialog = [](QDialog&) { return false; };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
+    dialogs.exec = [](QDialog&) { return false; };
     EXPECT_FALSE(form1->close());
-    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
     EXPECT_TRUE(form1->close());
 }
 
@@ -359,7 +360,7 @@ TEST_F(RecorderTest, NothingUnsavedAfterASaveOrALoad) {
     ChooseFileNext(TempPath(QStringLiteral("a.dat")));
     form1->SaveDataClick();
     int asked = 0;
-    form1->AskDiscardUnsaved = [&] { return ++asked, static_cast<int>(QMessageBox::Cancel); };
+    dialogs.askDiscardUnsaved = [&] { return ++asked, static_cast<int>(QMessageBox::Cancel); };
     form1->show();
     EXPECT_TRUE(form1->close());
     EXPECT_EQ(asked, 0);
@@ -369,7 +370,7 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     const QString pdf = TempPath(QStringLiteral("window.pdf"));
     // Cancelled with a file chosen: nothing may reach it.
     int shown = 0;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& print = static_cast<QPrintDialog&>(dialog);
         print.printer()->setOutputFormat(QPrinter::PdfFormat);
         print.printer()->setOutputFileName(pdf);
@@ -379,7 +380,7 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(QFile::exists(pdf));
 
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& print = static_cast<QPrintDialog&>(dialog);
         EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintToFile));
         EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintSelection));
@@ -403,7 +404,7 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
 TEST_F(RecorderTest, ThePrintDialogOffersNoPageRangeForAJobTitledRecord) {
     QStringList offered;
     QString title;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         dialog.show();
         for (auto* button : dialog.findChildren<QPushButton*>()) {
             if (button->text().endsWith(QStringLiteral(">>"))) button->click();
@@ -507,7 +508,7 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
     }
 
     const QString path = TempPath(QStringLiteral("first.txt"));
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectNameFilter(files.nameFilters()[1]);
         files.selectFile(path);
@@ -516,7 +517,7 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
     form1->SaveDataClick();
     QStringList offered;
     QString type;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         offered = files.selectedFiles();
         type = files.selectedNameFilter();
@@ -532,7 +533,7 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
 TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
     form1->DataStock.Add(core::RecordHeader({"notes", "1800", "10:00:00", "10"}, true));
     form1->DataStock.Add("500, 005.00");
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectNameFilter(files.nameFilters()[3]);
         emit files.filterSelected(files.nameFilters()[3]);
@@ -550,7 +551,7 @@ TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
 TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
     form1->DataStock.Add("1000, 012.34");
     std::string chosen;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectFile(TempPath(QStringLiteral("no/such/folder/x.dat")));
         chosen = files.selectedFiles().value(0).toStdString();
