@@ -12,7 +12,8 @@ namespace app {
 
 // Offers the record an earlier run left and shows the one restored on the chart.
 inline void RestoreLeftRecord(ErrorReport& report, CrashJournal& journal, TForm1& form1) {
-    if (journal.OfferRestore(&form1)) RunGuarded(report, [&form1] { form1.ShowRestoredRecord(); });
+    if (journal.OfferRestore(&form1))
+        RunGuarded(report, [&form1] { form1.Session().ShowRestoredRecord(); });
 }
 
 struct Program {
@@ -26,7 +27,7 @@ struct Program {
     ErrorReport& report;
     ProgramWindows windows{report};
     // After the windows, so that it stops following the log before the log goes.
-    CrashJournal journal{report, windows.form1.DataStock, core::JournalFolder()};
+    CrashJournal journal{report, windows.form1.Session().DataStock, core::JournalFolder()};
     TerminationSignals termination;
 };
 

@@ -130,7 +130,7 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
-    const core::RecordLog& log = second.windows.form1.DataStock;
+    const core::RecordLog& log = second.windows.form1.Session().DataStock;
     EXPECT_TRUE(asked.startsWith(QString::fromUtf8(app::CrashJournal::kRestoreQuestion)));
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
@@ -171,7 +171,7 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
-    const core::RecordLog& log = second.windows.form1.DataStock;
+    const core::RecordLog& log = second.windows.form1.Session().DataStock;
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
     EXPECT_TRUE(bytes.starts_with(LoadedText(lab) + "\r\nX axsis:10^-3 sec.\r\n"));
@@ -196,11 +196,11 @@ TEST_F(CrashJournalTest, ALoadWritesNoJournalUntilTheFirstSampleAfterIt) {
     form1.ReadDataClick();
     program.journal.Journal().Flush();
     EXPECT_EQ(watch.Events(), std::vector<std::string>{});
-    ASSERT_EQ(form1.DataStock.Text(), LoadedText(lab));
+    ASSERT_EQ(form1.Session().DataStock.Text(), LoadedText(lab));
 
-    form1.LogSample("312", " 012.34");
+    form1.Session().LogSample("312", " 012.34");
     program.journal.Journal().Flush();
-    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.DataStock.Text());
+    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.Session().DataStock.Text());
     EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 
@@ -216,7 +216,7 @@ TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
     int asked = 0;
     second.journal.AskRestore = [&](QWidget*, const QString&) { return ++asked, true; };
     second.Start();
-    second.windows.form1.DataStock.Add("the second program's entry");
+    second.windows.form1.Session().DataStock.Add("the second program's entry");
     second.journal.Journal().Flush();
     ASSERT_TRUE(first.ReadLine().has_value());
 
@@ -252,7 +252,7 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
 TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
     app::Program program(report);
     program.Start();
-    core::RecordLog& log = program.windows.form1.DataStock;
+    core::RecordLog& log = program.windows.form1.Session().DataStock;
     for (int i = 0; i < 200'000; ++i)
         log.Add(core::SampleLine(std::to_string(i * 500), " 012.34"));
     QTemporaryDir target;
@@ -285,7 +285,7 @@ TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     app::Program program(report);
     program.journal.AskRestore = [](QWidget*, const QString&) { return false; };
     program.Start();
-    EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
+    EXPECT_EQ(program.windows.form1.Session().DataStock.Count(), 0);
     EXPECT_TRUE(Files().empty());
     const std::vector<std::string> aside = Files("discarded-");
     ASSERT_EQ(aside.size(), 1u);
@@ -326,7 +326,7 @@ TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
     app::Program program(report);
     program.Start();
     TForm1& form1 = program.windows.form1;
-    form1.DataStock.Add("unsaved");
+    form1.Session().DataStock.Add("unsaved");
     program.journal.Journal().Flush();
     ASSERT_EQ(Files().size(), 1u);
     form1.AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
@@ -341,14 +341,14 @@ TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
     app::Program program(report);
     program.Start();
     for (int i = 0; i < 3; ++i) {
-        program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");
+        program.windows.form1.Session().LogSample(std::to_string(i * 500), " 012.34");
         program.journal.Journal().Flush();
         EXPECT_TRUE(testing_support::RunUntilIdle());
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
     EXPECT_TRUE(testing_support::RunUntilIdle());
     EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
-    EXPECT_EQ(program.windows.form1.DataStock.Count(), 3);
+    EXPECT_EQ(program.windows.form1.Session().DataStock.Count(), 3);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ public:
     // The readings of the sample lines so far.
     std::vector<std::string> Readings() const {
         std::vector<std::string> readings;
-        for (int i = 0; i < form1->DataStock.Count(); ++i) {
-            const std::string line = form1->DataStock.Strings(i);
+        for (int i = 0; i < form1->Session().DataStock.Count(); ++i) {
+            const std::string line = form1->Session().DataStock.Strings(i);
             const std::size_t comma = line.find(',');
             if (comma != std::string::npos && comma > 0) readings.push_back(line.substr(comma + 1));
         }
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const MeterLineTest& t) {
                           EXPECT_EQ(t.form2->ERROR_MESS->text(), "In WriteFile");
                           EXPECT_EQ(t.Readings().back(), "");
-                          EXPECT_EQ(t.form1->Mesure, "1");
+                          EXPECT_EQ(t.form1->Session().Mesure, "1");
                           EXPECT_TRUE(t.reports.isEmpty());
                       }},
         MeterLineCase{"LostTwiceWhileOtherLinesTookItsName", LoseTheMeterTwice,

@@ -47,7 +47,7 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     ASSERT_TRUE(port.WaitForArrival(reply.size()));
     form1.Timer1Timer();
     EXPECT_EQ(meter.Read(6), "READ?\r");
-    EXPECT_EQ(form1.VoltageValue, " 012.34");
+    EXPECT_EQ(form1.Session().VoltageValue, " 012.34");
     EXPECT_FALSE(SettingsWindowBuilt());
 
     form1.SetRsClick();
