@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -91,13 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 3}),
     testing_support::CaseName());
-
-TEST_F(RecorderTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {
-    LoadLog(SampleRecordWith("\x82\xA0\x82\xA2"));
-    form1->Session().ReplayLog();
-    EXPECT_EQ(form1->Session().LastX, 20);
-    EXPECT_EQ(form1->Y_Value->text(), QStringLiteral("123.40"));
-}
 
 TEST_F(RecorderTest, ADirectoryIsNotOpened) {
     form1->Session().DataStock.Add("kept");

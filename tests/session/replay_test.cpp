@@ -137,6 +137,13 @@ TEST_F(SessionTest, EightRecordsCycleThroughTheColours) {
     EXPECT_EQ(session.PenColorIndex(), 2);
 }
 
+TEST_F(SessionTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {
+    LoadLog(Lines({"@", "1000, 012.34", "\x82\xA0\x82\xA2", "2000, 012.34", "$"}));
+    session.ReplayLog();
+    EXPECT_EQ(session.LastX, 20);
+    EXPECT_EQ(shown.yValue, "123.40");
+}
+
 TEST_F(SessionTest, ReplayUsesTheDivisorOfTheSpanSelectedNow) {
     LoadLog(Lines({"@", "1464000, 005.00"}));
     ChooseTimeSpan(4);
