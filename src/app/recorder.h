@@ -9,16 +9,14 @@
 // ChartDisplay, the rows of the two radio groups). The port setup (app::PortSetup) keeps the
 // port settings the settings dialog TForm2 feeds, whether the dialog has been built or not.
 // The file, print and settings dialogs are the window's own. Every handler runs through
-// app::RunGuarded, so an error it raises ends it and reaches the error report.
+// app::RunGuarded, so an error it raises ends it and reaches the error report. Whoever needs
+// the record itself (the crash journal, the tools, the tests) reaches it through Session().
 
 #include <QTime>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "core/canvas.h"
-#include "core/record_log.h"
 #include "core/tick_clock.h"
 #include "session/beeper.h"
 #include "session/port_setup.h"

@@ -32,6 +32,11 @@ inline void PointAt(app::PortSetup& line, const std::string& portName) {
     line.SetByteSize(QStringLiteral("8"));
 }
 
+// The time of day every tick of the session reads from now on.
+inline void SetTimeOfDay(app::RecordSession& session, QTime time) {
+    session.CurrentTime = [time] { return time; };
+}
+
 // The fields as the main window shows them before anything happened.
 inline ShownRecord AsTheWindowStarts() {
     ShownRecord shown;
@@ -68,11 +73,6 @@ protected:
     void TickAfter(std::uint32_t ms) {
         clock.Advance(ms);
         session.Tick();
-    }
-
-    // The time of day every tick from now on reads.
-    void SetTimeOfDay(QTime time) {
-        session.CurrentTime = [time] { return time; };
     }
 
     // A row of the time span group chosen.
