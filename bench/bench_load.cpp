@@ -77,7 +77,7 @@ public:
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
                 state_ / "record", [this](const std::string&) { journalFailed_ = true; });
-            form1_.DataStock.SetObserver(journal_.get());
+            form1_.Session().DataStock.SetObserver(journal_.get());
         }
         form1_.Timer1->stop();
         const QString path = QString::fromStdString(TheLabFile().Path());
@@ -86,19 +86,19 @@ public:
             return true;
         };
     }
-    ~LoadingWindow() { form1_.DataStock.SetObserver(nullptr); }
+    ~LoadingWindow() { form1_.Session().DataStock.SetObserver(nullptr); }
 
     // The log emptied and nothing left for the journal to write, untimed.
     void Empty() {
-        form1_.DataStock.Clear();
+        form1_.Session().DataStock.Clear();
         WaitForJournal();
     }
     void Load() { form1_.ReadDataClick(); }
-    void LogSample() { form1_.LogSample("3600312", " 012.34"); }
+    void LogSample() { form1_.Session().LogSample("3600312", " 012.34"); }
     void WaitForJournal() {
         if (journal_) journal_->Flush();
     }
-    bool Loaded() const { return form1_.DataStock.Text().size() > kFileBytes; }
+    bool Loaded() const { return form1_.Session().DataStock.Text().size() > kFileBytes; }
     bool JournalWritten() const { return !journalFailed_; }
 
 private:

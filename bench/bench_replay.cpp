@@ -98,18 +98,18 @@ public:
     ReplayWindow() {
         form1_.Timer1->stop();
         form1_.Range->setText(QString::fromLatin1(kRange));
-        form1_.DataStock.LoadFromFile(TheFiles().DataFile());
+        form1_.Session().DataStock.LoadFromFile(TheFiles().DataFile());
         form1_.show();
         QCoreApplication::processEvents();
     }
 
     // The replay and the repaint it asks for.
     void Replay() {
-        form1_.ReplayLog();
+        form1_.Session().ReplayLog();
         QCoreApplication::processEvents();
     }
     bool ReachedLastSample() const {
-        return form1_.LastX == core::ChartTime(Ticks(kSampleLines - 1));
+        return form1_.Session().LastX == core::ChartTime(Ticks(kSampleLines - 1));
     }
 
 private:

@@ -100,7 +100,7 @@ void BM_SamplingOnTheGrid(benchmark::State& state, int seconds) {
         TForm2& form2 = windows.Form2();
         Record(form1, form2, meter.PortName(), seconds);
         state.SetIterationTime(seconds);
-        const std::vector<double> elapsed = SampleElapsed(form1.DataStock);
+        const std::vector<double> elapsed = SampleElapsed(form1.Session().DataStock);
         if (elapsed.size() < 2 || !form2.ERROR_MESS->text().isEmpty()) {
             state.SkipWithError("the record took no samples");
             break;

@@ -75,7 +75,7 @@ public:
             journal_ = std::make_unique<core::Journal>(
                 state_.path().toStdString() + "/record",
                 [this](const std::string&) { journalFailed_ = true; });
-            form1_.DataStock.SetObserver(journal_.get());
+            form1_.Session().DataStock.SetObserver(journal_.get());
         }
         form1_.Timer1->stop();
         testing_support::PointAt(form2_, port);
@@ -86,19 +86,19 @@ public:
         form1_.StartRecordClick();
     }
 
-    ~RecordingWindow() { form1_.DataStock.SetObserver(nullptr); }
+    ~RecordingWindow() { form1_.Session().DataStock.SetObserver(nullptr); }
 
-    bool Ready() const { return form1_.TimeFull == "1800" && PortOpen() && Recording(); }
+    bool Ready() const { return form1_.Session().TimeFull == "1800" && PortOpen() && Recording(); }
     // Everything the journal was given is on disk, and it never failed.
     bool JournalWritten() {
         if (journal_) journal_->Flush();
         return !journalFailed_;
     }
     bool PortOpen() const { return form2_.ERROR_MESS->text().isEmpty(); }
-    bool Recording() const { return form1_.Mesure == "1"; }
+    bool Recording() const { return form1_.Session().Mesure == "1"; }
     bool GotReply() const { return !form2_.ReceivedText().empty(); }
     bool LineDown() const { return form2_.ERROR_MESS->text() == QStringLiteral("In ReadFile"); }
-    int LoggedLines() const { return form1_.DataStock.Count(); }
+    int LoggedLines() const { return form1_.Session().DataStock.Count(); }
 
     // The share of one core the program takes over wallMs of real time with a tick every
     // 500 ms, the event loop running in between.

@@ -17,7 +17,7 @@ namespace app {
 inline void RestoreLeftRecord(ErrorReport& report, Dialogs& dialogs, CrashJournal& journal,
                               TForm1& form1) {
     if (journal.OfferRestore(dialogs, &form1))
-        RunGuarded(report, [&form1] { form1.ShowRestoredRecord(); });
+        RunGuarded(report, [&form1] { form1.Session().ShowRestoredRecord(); });
 }
 
 struct Program {
@@ -33,7 +33,7 @@ struct Program {
     Dialogs& dialogs;
     ProgramWindows windows;
     // After the windows, so that it stops following the log before the log goes.
-    CrashJournal journal{report, windows.form1.DataStock, core::JournalFolder()};
+    CrashJournal journal{report, windows.form1.Session().DataStock, core::JournalFolder()};
     TerminationSignals termination;
 };
 

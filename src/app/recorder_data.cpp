@@ -90,10 +90,10 @@ void TForm1::RunSaveDialog(bool offerCsv) {
     const QString path = ChooseFile(dialog, dialogs_);
     if (path.isEmpty()) return;
     if (IsCsvType(dialog.selectedNameFilter())) {
-        core::ExportCsv(DataStock, path.toStdString(), app::DecimalSeparator());
+        core::ExportCsv(session_.DataStock, path.toStdString(), app::DecimalSeparator());
         return;
     }
-    DataStock.SaveToFile(path.toStdString());
+    session_.DataStock.SaveToFile(path.toStdString());
 }
 
 // The file is read before the question about unsaved entries, so that samples taken while the
@@ -101,12 +101,12 @@ void TForm1::RunSaveDialog(bool offerCsv) {
 void TForm1::ReadDataClick() {
     const QString path = ChooseFile(OpenDialog1(), dialogs_);
     if (path.isEmpty()) return;
-    core::RecordLog loaded(DataStock.Capacity());
+    core::RecordLog loaded(session_.DataStock.Capacity());
     std::optional<std::size_t> zero_at = loaded.LoadFromFile(path.toStdString());
-    if (DataStock.Modified()) {
+    if (session_.DataStock.Modified()) {
         if (!ConfirmDiscardUnsaved()) return;
         // The question's save may have written the very file chosen: it is taken as it is now.
-        if (!DataStock.Modified()) zero_at = loaded.LoadFromFile(path.toStdString());
+        if (!session_.DataStock.Modified()) zero_at = loaded.LoadFromFile(path.toStdString());
     }
     session_.TakeLoaded(loaded);
     if (zero_at) ReportCutLoad(path.toStdString(), *zero_at);

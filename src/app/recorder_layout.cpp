@@ -215,12 +215,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) {
+    if (session_.DataStock.Modified() && !ConfirmDiscardUnsaved()) {
         event->ignore();
         return;
     }
     // The question is answered: nothing is left to keep, so the crash journal goes.
-    DataStock.SetModified(false);
+    session_.DataStock.SetModified(false);
     event->accept();
 }
 
@@ -233,7 +233,7 @@ bool TForm1::ConfirmDiscardUnsaved() {
             return true;
         case QMessageBox::Save:
             app::RunGuarded(report_, [this] { RunSaveDialog(false); });
-            return !DataStock.Modified();
+            return !session_.DataStock.Modified();
         default:
             return false;
     }

@@ -186,7 +186,7 @@ TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
             << option << " " << text.toStdString();
     }
     EXPECT_TRUE(help.contains(QStringLiteral("(%1)").arg(form2.LastCh->currentText())));
-    EXPECT_EQ(form1.TimeScaleIndex(), 1) << "1h";
+    EXPECT_EQ(form1.Session().TimeScaleIndex(), 1) << "1h";
     EXPECT_TRUE(form1.OverWrite->isChecked()) << "on";
     EXPECT_EQ(form1.Memo1->toPlainText(), QStringLiteral("X axsis:10^-3 sec.\nSample&Condition\n"));
 }

@@ -138,7 +138,7 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
-    const core::RecordLog& log = second.windows.form1.DataStock;
+    const core::RecordLog& log = second.windows.form1.Session().DataStock;
     EXPECT_TRUE(asked.startsWith(QString::fromUtf8(app::CrashJournal::kRestoreQuestion)));
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
@@ -179,7 +179,7 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
-    const core::RecordLog& log = second.windows.form1.DataStock;
+    const core::RecordLog& log = second.windows.form1.Session().DataStock;
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
     EXPECT_TRUE(bytes.starts_with(LoadedText(lab) + "\r\nX axsis:10^-3 sec.\r\n"));
@@ -204,11 +204,11 @@ TEST_F(CrashJournalTest, ALoadWritesNoJournalUntilTheFirstSampleAfterIt) {
     form1.ReadDataClick();
     program.journal.Journal().Flush();
     EXPECT_EQ(watch.Events(), std::vector<std::string>{});
-    ASSERT_EQ(form1.DataStock.Text(), LoadedText(lab));
+    ASSERT_EQ(form1.Session().DataStock.Text(), LoadedText(lab));
 
-    form1.LogSample("312", " 012.34");
+    form1.Session().LogSample("312", " 012.34");
     program.journal.Journal().Flush();
-    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.DataStock.Text());
+    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.Session().DataStock.Text());
     EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 
@@ -224,7 +224,7 @@ TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
     int asked = 0;
     dialogs.askRestore = [&](QWidget*, const QString&) { return ++asked, true; };
     second.Start();
-    second.windows.form1.DataStock.Add("the second program's entry");
+    second.windows.form1.Session().DataStock.Add("the second program's entry");
     second.journal.Journal().Flush();
     ASSERT_TRUE(first.ReadLine().has_value());
 
@@ -260,7 +260,7 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
 TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
     app::Program program(report, clock, beeper, dialogs);
     program.Start();
-    core::RecordLog& log = program.windows.form1.DataStock;
+    core::RecordLog& log = program.windows.form1.Session().DataStock;
     for (int i = 0; i < 200'000; ++i)
         log.Add(core::SampleLine(std::to_string(i * 500), " 012.34"));
     QTemporaryDir target;
@@ -293,7 +293,7 @@ TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     app::Program program(report, clock, beeper, dialogs);
     dialogs.askRestore = [](QWidget*, const QString&) { return false; };
     program.Start();
-    EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
+    EXPECT_EQ(program.windows.form1.Session().DataStock.Count(), 0);
     EXPECT_TRUE(Files().empty());
     const std::vector<std::string> aside = Files("discarded-");
     ASSERT_EQ(aside.size(), 1u);
@@ -334,7 +334,7 @@ TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
     app::Program program(report, clock, beeper, dialogs);
     program.Start();
     TForm1& form1 = program.windows.form1;
-    form1.DataStock.Add("unsaved");
+    form1.Session().DataStock.Add("unsaved");
     program.journal.Journal().Flush();
     ASSERT_EQ(Files().size(), 1u);
     dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
@@ -349,14 +349,14 @@ TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
     app::Program program(report, clock, beeper, dialogs);
     program.Start();
     for (int i = 0; i < 3; ++i) {
-        program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");
+        program.windows.form1.Session().LogSample(std::to_string(i * 500), " 012.34");
         program.journal.Journal().Flush();
         EXPECT_TRUE(testing_support::RunUntilIdle());
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
     EXPECT_TRUE(testing_support::RunUntilIdle());
     EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
-    EXPECT_EQ(program.windows.form1.DataStock.Count(), 3);
+    EXPECT_EQ(program.windows.form1.Session().DataStock.Count(), 3);
 }
 
 }  // namespace

@@ -51,18 +51,18 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     testing_support::PointAt(form2, meter.PortName());
     form1.Range->setText(QStringLiteral("100"));
     form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);
-    ASSERT_EQ(form1.TimeFull, "1800");
+    ASSERT_EQ(form1.Session().TimeFull, "1800");
 
     // Ten ticks of the real timer, five seconds' worth.
     form1.StartRecordClick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SampleLines(form1.DataStock).size() >= 10; },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SampleLines(form1.Session().DataStock).size() >= 10; },
                                 testing_support::kPatienceMs));
     form1.StartRecordClick();
     report.SetPresenter(nullptr);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(form2.ERROR_MESS->text(), QString());
 
-    const std::vector<std::string> samples = SampleLines(form1.DataStock);
+    const std::vector<std::string> samples = SampleLines(form1.Session().DataStock);
     ASSERT_GE(samples.size(), 8u);
     ASSERT_LE(samples.size(), 11u);
     // The first read finds nothing yet; every later one the answer to the query before it.
@@ -75,11 +75,11 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
         EXPECT_NEAR(ticks - previous, 500, 200) << samples[i];
         previous = ticks;
     }
-    EXPECT_EQ(form1.DataStock.Strings(form1.DataStock.Count() - 1), "$");
+    EXPECT_EQ(form1.Session().DataStock.Strings(form1.Session().DataStock.Count() - 1), "$");
     EXPECT_EQ(form1.Y_Value->text(), QStringLiteral("12.340"));
 
     // The trace climbs from the origin to 12.34 % (row 315) in the first columns.
-    EXPECT_EQ(form1.Chart().Pixel(0, 340), core::Rgb(0, 0, 0));
+    EXPECT_EQ(form1.Session().Chart().Pixel(0, 340), core::Rgb(0, 0, 0));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.dat"));
@@ -88,14 +88,14 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
         return true;
     };
     form1.SaveDataClick();
-    EXPECT_EQ(testing_support::ReadBytes(path), form1.DataStock.Text());
+    EXPECT_EQ(testing_support::ReadBytes(path), form1.Session().DataStock.Text());
 
     form1.NewRecordClick();
     form1.ReadDataClick();
-    EXPECT_EQ(form1.DataStock.IndexOf("@"), 7);
-    form1.ReplayLog();
-    EXPECT_EQ(form1.PenColorIndex(), 1);
-    EXPECT_EQ(form1.Chart().Pixel(0, 340), core::Rgb(255, 0, 0));
+    EXPECT_EQ(form1.Session().DataStock.IndexOf("@"), 7);
+    form1.Session().ReplayLog();
+    EXPECT_EQ(form1.Session().PenColorIndex(), 1);
+    EXPECT_EQ(form1.Session().Chart().Pixel(0, 340), core::Rgb(255, 0, 0));
 }
 
 }  // namespace

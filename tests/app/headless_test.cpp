@@ -147,7 +147,7 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
     headless.RunScript();
     EXPECT_EQ(recording.Finish(), 0);
 
-    const std::string& expected = window.form1.DataStock.Text();
+    const std::string& expected = window.form1.Session().DataStock.Text();
     EXPECT_NE(expected.find("\n23:59:58\nDMM_Y_Axsis_Range:5mV\n\n@\r\n500,\r\n1000, 000.00\r\n"),
               std::string::npos)
         << expected;

@@ -56,7 +56,7 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     ASSERT_TRUE(port.WaitForArrival(reply.size()));
     form1.Timer1Timer();
     EXPECT_EQ(meter.Read(6), "READ?\r");
-    EXPECT_EQ(form1.VoltageValue, " 012.34");
+    EXPECT_EQ(form1.Session().VoltageValue, " 012.34");
     EXPECT_FALSE(SettingsWindowBuilt());
 
     form1.SetRsClick();
@@ -105,7 +105,7 @@ TEST(ProgramWindowsTest, RunOnTheClockTheBeeperAndTheDialogsHandedIn) {
     windows.line.SetByteSize(QStringLiteral("8"));
 
     form1.StartRecordClick();
-    EXPECT_EQ(form1.InitTicks, "5000");
+    EXPECT_EQ(form1.Session().InitTicks, "5000");
     for (int tick = 0; tick < 2; ++tick) {  // a sample, then the countdown to the next
         clock.Advance(500);
         form1.Timer1Timer();

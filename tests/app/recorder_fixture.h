@@ -85,8 +85,8 @@ protected:
 
     int CountLines(const std::string& line) const {
         int n = 0;
-        for (int i = 0; i < form1->DataStock.Count(); ++i)
-            n += form1->DataStock.Strings(i) == line;
+        for (int i = 0; i < form1->Session().DataStock.Count(); ++i)
+            n += form1->Session().DataStock.Strings(i) == line;
         return n;
     }
 

@@ -94,8 +94,8 @@ TEST_F(RecorderTest, EveryControlHasItsPlaceSizeAndCaption) {
     const QStringList spanItems = {"30分", "１時間", "２時間", "10時間", "24時間"};
     for (int i = 0; i < spanItems.size(); ++i)
         EXPECT_EQ(RadioIn(form1->TimeScale, i)->text(), spanItems[i]);
-    EXPECT_EQ(form1->PenColorIndex(), 0);
-    EXPECT_EQ(form1->TimeScaleIndex(), 1);
+    EXPECT_EQ(form1->Session().PenColorIndex(), 0);
+    EXPECT_EQ(form1->Session().TimeScaleIndex(), 1);
     EXPECT_TRUE(form1->OverWrite->isChecked());
     EXPECT_FALSE(form1->Indicater->isChecked());
 }
@@ -109,12 +109,12 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
     EXPECT_FALSE(form2->isVisible());
     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : form1->focusWidget(),
               form1->BitBtn1);
-    EXPECT_EQ(form1->IntervalInit, "1");
-    EXPECT_EQ(form1->TimeFull, "3600");
-    EXPECT_EQ(form1->TimeDivisor, 66);
-    EXPECT_EQ(form1->Multi, "1");
-    EXPECT_EQ(form1->DataStock.Count(), 0);
-    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 0));
+    EXPECT_EQ(form1->Session().IntervalInit, "1");
+    EXPECT_EQ(form1->Session().TimeFull, "3600");
+    EXPECT_EQ(form1->Session().TimeDivisor, 66);
+    EXPECT_EQ(form1->Session().Multi, "1");
+    EXPECT_EQ(form1->Session().DataStock.Count(), 0);
+    EXPECT_EQ(form1->Session().Chart().PenColor(), core::Rgb(0, 0, 0));
 }
 
 // A fixed border: the window system is told the one size the window has, and there is no
@@ -213,23 +213,23 @@ TEST_F(RecorderTest, EveryButtonReachesItsHandler) {
         return false;
     };
     QTest::mouseClick(form1->StartRecord, Qt::LeftButton);
-    EXPECT_EQ(form1->Mesure, "1");
+    EXPECT_EQ(form1->Session().Mesure, "1");
     QTest::mouseClick(form1->SaveData, Qt::LeftButton);
     QTest::mouseClick(form1->ReadData, Qt::LeftButton);
     QTest::mouseClick(form1->PrintWindow, Qt::LeftButton);
     EXPECT_EQ(ran, QStringList({"SaveDialog1", "OpenDialog1", "PrintDialog1"}));
-    form1->LastX = 777;
+    form1->Session().LastX = 777;
     QTest::mouseClick(form1->Draw, Qt::LeftButton);
-    EXPECT_EQ(form1->LastX, 0);
+    EXPECT_EQ(form1->Session().LastX, 0);
     QTest::mouseClick(form1->OverWrite, Qt::LeftButton);
-    EXPECT_EQ(form1->Multi, "0");
+    EXPECT_EQ(form1->Session().Multi, "0");
     QTest::mouseClick(RadioIn(form1->PenColor, 4), Qt::LeftButton, {}, QPoint(6, 6));
-    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 255));
+    EXPECT_EQ(form1->Session().Chart().PenColor(), core::Rgb(0, 0, 255));
     QTest::mouseClick(form1->NewRecord, Qt::LeftButton);
-    EXPECT_EQ(form1->Mesure, "0");
+    EXPECT_EQ(form1->Session().Mesure, "0");
     EXPECT_EQ(form1->Memo1->toPlainText(), QStringLiteral("Sample&Condition"));
     QTest::mouseClick(RadioIn(form1->TimeScale, 2), Qt::LeftButton, {}, QPoint(6, 6));
-    EXPECT_EQ(form1->TimeFull, "7200");
+    EXPECT_EQ(form1->Session().TimeFull, "7200");
     form1->show();
     QTest::mouseClick(form1->SetRs, Qt::LeftButton);
     EXPECT_TRUE(form2->isVisible());
@@ -287,7 +287,7 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
     EXPECT_TRUE(form1->close());
     ASSERT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(ReadBytes(path), form1->DataStock.Text());
+    EXPECT_EQ(ReadBytes(path), form1->Session().DataStock.Text());
 }
 
 // The question about unsaved entries stands over the main window, moved away from the screen's
@@ -316,7 +316,7 @@ TEST_P(ClosingQuestion, StandsOverTheMainWindow) {
     const QPoint corner = window.screen()->availableGeometry().topLeft() + QPoint(40, 40);
     window.move(corner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == corner; }, 10'000));
-    window.DataStock.Add("1000, 012.34");
+    window.Session().DataStock.Add("1000, 012.34");
 
     QRect asked;
     QElapsedTimer waited;
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(From, ClosingQuestion, ::testing::ValuesIn(kCloseCases)
 
 TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
     form1->show();
-    form1->DataStock.Add("1000, 012.34");
+    form1->Session().DataStock.Add("1000, 012.34");
     dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
     dialogs.exec = [](QDialog&) { return false; };
     EXPECT_FALSE(form1->close());
@@ -356,7 +356,7 @@ TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
 }
 
 TEST_F(RecorderTest, NothingUnsavedAfterASaveOrALoad) {
-    form1->DataStock.Add("1000, 012.34");
+    form1->Session().DataStock.Add("1000, 012.34");
     ChooseFileNext(TempPath(QStringLiteral("a.dat")));
     form1->SaveDataClick();
     int asked = 0;
@@ -466,10 +466,11 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
         // Three more ticks of the window's own timer, the clock a tick on before each.
         for (int i = 0; i < 3; ++i) {
             clock.Advance(500);
-            const std::string before = form1->PastTicks;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form1->PastTicks != before; }, kPatienceMs));
+            const std::string before = form1->Session().PastTicks;
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return form1->Session().PastTicks != before; }, kPatienceMs));
         }
-        ticksSeenWhileOpen = form1->PastTicks;
+        ticksSeenWhileOpen = form1->Session().PastTicks;
         form1->Timer1->stop();
     });
     form1->Timer1->start();
@@ -531,8 +532,8 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
 // The CSV type writes the log as CSV, with the extension of the type, and leaves the log as
 // unsaved as it was.
 TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
-    form1->DataStock.Add(core::RecordHeader({"notes", "1800", "10:00:00", "10"}, true));
-    form1->DataStock.Add("500, 005.00");
+    form1->Session().DataStock.Add(core::RecordHeader({"notes", "1800", "10:00:00", "10"}, true));
+    form1->Session().DataStock.Add("500, 005.00");
     dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectNameFilter(files.nameFilters()[3]);
@@ -544,12 +545,12 @@ TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
     EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("export.csv"))),
               "record,start,elapsed_s,time_of_day,reading,percent\r\n"
               "1,10:00:00,0.500,10:00:00.500, 005.00,50\r\n");
-    EXPECT_TRUE(form1->DataStock.Modified());
+    EXPECT_TRUE(form1->Session().DataStock.Modified());
     EXPECT_FALSE(QFileInfo::exists(TempPath(QStringLiteral("export.dat"))));
 }
 
 TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
-    form1->DataStock.Add("1000, 012.34");
+    form1->Session().DataStock.Add("1000, 012.34");
     std::string chosen;
     dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
@@ -562,8 +563,8 @@ TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
     ExpectError<core::FileError>([&] { form1->ReadDataClick(); },
                                  [&] { return "ﾌｧｲﾙ " + chosen + " は開けません"; });
     EXPECT_TRUE(chosen.ends_with("no/such/folder/x.dat")) << chosen;
-    EXPECT_EQ(form1->DataStock.Text(), "1000, 012.34\r\n");
-    EXPECT_TRUE(form1->DataStock.Modified());
+    EXPECT_EQ(form1->Session().DataStock.Text(), "1000, 012.34\r\n");
+    EXPECT_TRUE(form1->Session().DataStock.Modified());
 }
 
 }  // namespace

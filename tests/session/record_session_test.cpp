@@ -11,6 +11,7 @@
 #include "session/beeper.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
+#include "session_fixture.h"
 #include "shown_record.h"
 #include "support/line_end.h"
 #include "support/manual_clock.h"
@@ -22,8 +23,7 @@ namespace {
 // count standing at 1,000,000.
 struct SessionBench {
     SessionBench() {
-        line.SetPortName(QString::fromStdString(meter.PortName()));
-        line.SetByteSize(QStringLiteral("8"));
+        testing_support::PointAt(line, meter.PortName());
         clock.timeOfDay = QTime(23, 59, 58);
         session.Create();
     }

@@ -77,14 +77,15 @@ int main(int argc, char** argv) {
         return TypeAndConfirm(dialog, arguments[2], arguments[3], note);
     };
     const bool save = arguments[1] == "save";
-    if (save) form1.DataStock.Add("new");
+    if (save) form1.Session().DataStock.Add("new");
     app::RunGuarded(report, [&] { save ? form1.SaveDataClick() : form1.ReadDataClick(); });
     QApplication::processEvents();
 
-    QString printed = !reports.isEmpty() ? reports.join(QLatin1Char('\n'))
-                      : !note.isEmpty()  ? note
-                      : save             ? QStringLiteral("ok")
-                             : QStringLiteral("ok, %1 bytes").arg(form1.DataStock.Text().size());
+    QString printed =
+        !reports.isEmpty() ? reports.join(QLatin1Char('\n'))
+        : !note.isEmpty()  ? note
+        : save             ? QStringLiteral("ok")
+               : QStringLiteral("ok, %1 bytes").arg(form1.Session().DataStock.Text().size());
     std::fputs(printed.toUtf8().constData(), stdout);
     return 0;
 }

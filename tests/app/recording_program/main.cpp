@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
     form1.StartRecordClick();
     std::printf("recording\n");
     std::fflush(stdout);
-    int printed = form1.DataStock.Count();
+    int printed = form1.Session().DataStock.Count();
     QObject::connect(form1.Timer1, &QTimer::timeout, &form1, [&] {
-        for (; printed < form1.DataStock.Count(); ++printed)
-            std::printf("%s\n", form1.DataStock.Strings(printed).c_str());
+        for (; printed < form1.Session().DataStock.Count(); ++printed)
+            std::printf("%s\n", form1.Session().DataStock.Strings(printed).c_str());
         std::fflush(stdout);
     });
     return application.exec();
