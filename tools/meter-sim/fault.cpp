@@ -76,6 +76,13 @@ std::string ApplyFault(Fault fault, std::string_view reply, std::uint32_t seed) 
     return std::string(reply);
 }
 
+std::vector<ReplyPiece> PiecesOf(std::string reply, bool split) {
+    if (!split || reply.size() < 2) return {ReplyPiece{std::move(reply), {}}};
+    std::string second_half = reply.substr(reply.size() / 2);
+    reply.resize(reply.size() / 2);
+    return {ReplyPiece{std::move(reply), {}}, ReplyPiece{std::move(second_half), kSplitPause}};
+}
+
 bool IsFaultyReply(std::uint64_t n, int every) {
     return every > 0 && n % static_cast<std::uint64_t>(every) == 0;
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meter_sim {
 
@@ -46,6 +47,16 @@ std::optional<Fault> FaultFromName(std::string_view name);
 // double and overload leave the reply alone: the pause, the second reply and the overload are
 // the sender's (meter_sim, reply_source).
 std::string ApplyFault(Fault fault, std::string_view reply, std::uint32_t seed);
+
+// A part of a reply and when it may go, counted from when the reply may.
+struct ReplyPiece {
+    std::string bytes;
+    std::chrono::milliseconds delay;
+};
+
+// The pieces a reply goes out in: the whole reply at once, or, split, its two halves
+// kSplitPause apart.
+std::vector<ReplyPiece> PiecesOf(std::string reply, bool split);
 
 // Whether reply number n (counting from 1) is one of the faulty ones when every
 // every-th reply is.

@@ -123,14 +123,9 @@ void MeterSim::AnswerQuery(Clock::time_point now) {
 
 void MeterSim::SendReply(Clock::time_point not_before) {
     std::string reply = replies_.Next();
-    if (options_.fault == Fault::kSplit && replies_.LastWasFaulty() && reply.size() > 1) {
-        std::string second_half = reply.substr(reply.size() / 2);
-        reply.resize(reply.size() / 2);
-        line_.Send(std::move(reply), not_before);
-        line_.Send(std::move(second_half), not_before + kSplitPause);
-        return;
-    }
-    line_.Send(std::move(reply), not_before);
+    const bool split = options_.fault == Fault::kSplit && replies_.LastWasFaulty();
+    for (ReplyPiece& piece : PiecesOf(std::move(reply), split))
+        line_.Send(std::move(piece.bytes), not_before + piece.delay);
 }
 
 void MeterSim::KeepSending(Clock::time_point now) {
