@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "app/caption_font.h"
 #include "app/chart_display.h"
 #include "app/close_glyph.h"
 #include "app/dialogs.h"
@@ -77,7 +78,7 @@ void TForm1::BuildLayout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(app::WindowFont());
+    setFont(app::Alone(app::WindowFont()));
     setFixedSize(632, 453);
 
     Indicater = Place(new QRadioButton(this), "Indicater", {8, 8, 17, 17});
@@ -115,6 +116,8 @@ void TForm1::BuildLayout() {
     SetRs = AddButton(this, "SetRs", QStringLiteral("SetRS232C"), {552, 396, 73, 25});
     BitBtn1 = AddButton(this, "BitBtn1", QStringLiteral("終了(&C)"), {552, 424, 73, 25});
     BitBtn1->setIcon(app::CloseGlyph());
+    app::FindOtherFonts({NowTime, Y_Value, Memo1, PastTime2, Range});
+    app::FindOtherFontsUnlessCaptionsFit(*this);
 }
 
 void TForm1::BuildPenColor() {
