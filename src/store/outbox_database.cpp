@@ -1,0 +1,98 @@
+#include "store/outbox_database.h"
+
+#include <QSqlError>
+#include <array>
+#include <atomic>
+#include <filesystem>
+
+#include "core/error.h"
+#include "core/journal_folder.h"
+
+namespace store {
+namespace {
+
+// How long a write waits for the other connection's write to end. The uploader's writes are
+// short deletes, so this is reached only when something else holds the file.
+constexpr const char* kBusyOption = "QSQLITE_BUSY_TIMEOUT=2000";
+
+constexpr std::array kCreate = {
+    "CREATE TABLE IF NOT EXISTS record(id TEXT PRIMARY KEY, bench TEXT, host TEXT, "
+    "started_at INTEGER, span_s INTEGER, range_mv REAL, overwrite INTEGER, notes TEXT, "
+    "header TEXT)",
+    "CREATE TABLE IF NOT EXISTS sample(n INTEGER PRIMARY KEY, record TEXT, seq INTEGER, "
+    "elapsed_ms INTEGER, taken_at INTEGER, reading TEXT, value REAL, percent REAL)",
+    "CREATE TABLE IF NOT EXISTS record_event(n INTEGER PRIMARY KEY, record TEXT, seq INTEGER, "
+    "kind TEXT, at INTEGER)",
+};
+
+QString NewConnectionName() {
+    static std::atomic<int> count = 0;
+    return QStringLiteral("outbox-%1").arg(++count);
+}
+
+}  // namespace
+
+std::string DefaultOutboxPath() {
+    const std::string folder = core::JournalFolder();
+    return folder.empty() ? "" : folder + "/outbox.sqlite";
+}
+
+OutboxDatabase::OutboxDatabase(const std::string& path)
+    : path_(path),
+      name_(NewConnectionName()),
+      database_(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_)) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (path.empty() || (!folder.empty() && !core::MakeJournalFolder(folder)))
+        Fail(QStringLiteral("フォルダを作れません"));
+    database_.setDatabaseName(QString::fromStdString(path));
+    database_.setConnectOptions(QString::fromLatin1(kBusyOption));
+    if (!database_.open()) Fail(database_.lastError().text());
+    Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+    Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    for (const char* statement : kCreate)
+        Execute(QString::fromLatin1(statement));
+}
+
+OutboxDatabase::~OutboxDatabase() {
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void OutboxDatabase::Fail(const QString& reason) {
+    throw core::Error("ストアの送信待ちファイル " + path_ + " を開けません (" +
+                      reason.toStdString() + ")");
+}
+
+void OutboxDatabase::Execute(const QString& sql) {
+    QSqlQuery query(database_);
+    if (!query.exec(sql)) Fail(query.lastError().text());
+}
+
+QSqlQuery OutboxDatabase::Prepare(const QString& sql) {
+    QSqlQuery query(database_);
+    if (!query.prepare(sql)) Fail(query.lastError().text());
+    return query;
+}
+
+void OutboxDatabase::Run(QSqlQuery& query) {
+    if (!query.exec()) {
+        throw core::Error("ストアの送信待ちファイル " + path_ + " を使えません (" +
+                          query.lastError().text().toStdString() + ")");
+    }
+}
+
+OutboxDatabase::Transaction::Transaction(OutboxDatabase& database) : database_(database) {
+    if (!database_.database_.transaction()) database_.Fail(database_.database_.lastError().text());
+}
+
+OutboxDatabase::Transaction::~Transaction() {
+    if (open_) database_.database_.rollback();
+}
+
+void OutboxDatabase::Transaction::Commit() {
+    if (!database_.database_.commit()) database_.Fail(database_.database_.lastError().text());
+    open_ = false;
+}
+
+}  // namespace store
