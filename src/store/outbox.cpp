@@ -59,7 +59,7 @@ std::string_view EventKindName(RecordEventKind kind) {
 }
 
 Outbox::Outbox(const std::string& path)
-    : database_(path),
+    : database_(path, OutboxDatabase::Checkpoints::LeftToOthers),
       insertRecord_(database_.Prepare(QStringLiteral(
           "INSERT INTO record(id, bench, host, started_at, span_s, range_mv, overwrite, notes, "
           "header) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))),

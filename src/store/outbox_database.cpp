@@ -37,7 +37,7 @@ std::string DefaultOutboxPath() {
     return folder.empty() ? "" : folder + "/outbox.sqlite";
 }
 
-OutboxDatabase::OutboxDatabase(const std::string& path)
+OutboxDatabase::OutboxDatabase(const std::string& path, Checkpoints checkpoints)
     : path_(path),
       name_(NewConnectionName()),
       database_(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_)) {
@@ -49,6 +49,8 @@ OutboxDatabase::OutboxDatabase(const std::string& path)
     if (!database_.open()) Fail(database_.lastError().text());
     Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (checkpoints == Checkpoints::LeftToOthers)
+        Execute(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     for (const char* statement : kCreate)
         Execute(QString::fromLatin1(statement));
 }

@@ -4,9 +4,10 @@
 // the program's writer, and the uploader's reader on its own thread.
 //
 // Written in WAL mode with synchronous=NORMAL: a write is one append to the write-ahead log,
-// with no fsync of its own. A program killed (SIGKILL, a crash) loses nothing it wrote, as
-// the log is in the system's hands; a power loss or a system crash can lose the writes since
-// the last checkpoint (about the last thousand pages), never the file's consistency.
+// with no fsync of its own, and the checkpoints are the uploader's. A program killed (SIGKILL, a
+// crash) loses nothing it wrote, as the log is in the system's hands; a power loss or a system
+// crash can lose the writes since the last checkpoint (about the last thousand pages), never the
+// file's consistency.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,9 +22,13 @@ std::string DefaultOutboxPath();
 
 class OutboxDatabase {
 public:
+    // Who moves the log's pages into the file (a checkpoint, with its fsync): the uploader,
+    // after its marks, so that the tick's writes never wait on the disk.
+    enum class Checkpoints { Made, LeftToOthers };
+
     // Opens or creates the file and its tables, making its folder where missing. Raises
     // core::Error "ストアの送信待ちファイル <path> を開けません" when it cannot.
-    explicit OutboxDatabase(const std::string& path);
+    OutboxDatabase(const std::string& path, Checkpoints checkpoints);
     ~OutboxDatabase();
     OutboxDatabase(const OutboxDatabase&) = delete;
     OutboxDatabase& operator=(const OutboxDatabase&) = delete;

@@ -103,4 +103,9 @@ std::uint64_t OutboxReader::UnsentCount() {
     return count.next() ? count.value(0).toULongLong() : 0;
 }
 
+void OutboxReader::Checkpoint() {
+    QSqlQuery checkpoint = database_.Prepare(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    database_.Run(checkpoint);
+}
+
 }  // namespace store

@@ -30,7 +30,8 @@ struct Batch {
 class OutboxReader {
 public:
     // A connection of its own to the outbox file, for this thread.
-    explicit OutboxReader(const std::string& path) : database_(path) {}
+    explicit OutboxReader(const std::string& path)
+        : database_(path, OutboxDatabase::Checkpoints::Made) {}
 
     // Every unsent record and at most limit samples and limit events, read as one snapshot.
     // Raises core::Error when the file cannot be read.
@@ -39,6 +40,9 @@ public:
     void MarkSent(const Batch& batch);
     // The records, samples and events still to send.
     std::uint64_t UnsentCount();
+    // Moves what the log holds into the file without holding up the writer, so that the log
+    // stays small through an outage, when no mark makes SQLite do it.
+    void Checkpoint();
 
 private:
     OutboxDatabase database_;

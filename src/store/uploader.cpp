@@ -12,6 +12,18 @@ namespace store {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+void CheckpointOutbox(OutboxReader& reader) {
+    try {
+        reader.Checkpoint();
+    } catch (const core::Error&) {
+        // Left for the next try: the log grows meanwhile, nothing is lost.
+    }
+}
+
+}  // namespace
+
 Uploader::Uploader(StoreConfig config, std::string outboxPath, StateReport report,
                    UploadLimits limits)
     : config_(std::move(config)),
@@ -121,6 +133,7 @@ void Uploader::Run() {
             connection.reset();
             state.link = StoreLink::Lost;
             Report(state);
+            CheckpointOutbox(*reader);
             Pause(retry.AfterFailure());
         } catch (const core::Error&) {
             // The outbox file could not be read or marked: its rows stay, and go later.

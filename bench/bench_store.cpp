@@ -1,0 +1,153 @@
+// The store: what writing a sample to the outbox costs the tick (alone, and while the uploader
+// sends to a server and takes rows out of the same file), how long an hour of one bench's
+// samples takes to catch up after an outage, and how many rows a second one server takes from
+// 200 benches that each send every sample in a transaction of its own, as at 2 samples a
+// second. Against a PostgreSQL server of the benchmark's own on this machine.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/outbox.h"
+#include "store/outbox_reader.h"
+#include "store/uploader.h"
+#include "support/pg_server.h"
+#include "support/temp_folder.h"
+#include "timing.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kHour = 7200;  // samples of one bench's hour at 2 a second
+constexpr int kBenches = 200;
+constexpr double kNeededRowsPerSecond = kBenches * 2.0;
+
+testing_support::PgServer& Server() {
+    static testing_support::PgServer server;
+    return server;
+}
+
+store::SampleTaken Sample(int seq) {
+    return {seq * 500LL, std::chrono::system_clock::now(), " 012.34"};
+}
+
+store::RecordStart Record(const std::string& bench) {
+    return {bench, std::chrono::system_clock::now(), 3600, "100", '.', false, "", "@"};
+}
+
+// An outbox at path holding one record of samples samples.
+void FillOutbox(const std::string& path, const std::string& bench, int samples) {
+    store::Outbox outbox(path);
+    outbox.StartRecord(Record(bench));
+    for (int seq = 0; seq < samples; ++seq)
+        outbox.AddSample(Sample(seq));
+}
+
+// Time: one AddSample. Counters: mean and max over an hour of samples, and how many took
+// 2 ms or more. With uploading, an uploader sends each sample to the server as it comes.
+void BM_OutboxWritePerSample(benchmark::State& state, bool uploading) {
+    testing_support::TempFolder folder("bench_store");
+    const std::string path = folder / "outbox.sqlite";
+    store::Outbox outbox(path);
+    outbox.StartRecord(Record("write"));
+    std::unique_ptr<store::Uploader> uploader;
+    if (uploading)
+        uploader = std::make_unique<store::Uploader>(store::StoreConfig{Server().Url(), "write"},
+                                                     path, nullptr);
+    double total = 0;
+    double longest = 0;
+    int over = 0;
+    int seq = 0;
+    for (auto _ : state) {
+        const store::SampleTaken sample = Sample(seq++);
+        const double seconds = bench::Seconds([&] { outbox.AddSample(sample); });
+        if (uploader) uploader->Wake();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        longest = std::max(longest, seconds);
+        if (seconds >= 0.002) ++over;
+    }
+    if (uploader && !uploader->Drain(std::chrono::seconds(30)))
+        state.SkipWithError("the uploader did not drain");
+    state.counters["mean_us"] = 1e6 * total / static_cast<double>(state.iterations());
+    state.counters["max_us"] = 1e6 * longest;
+    state.counters["over_2ms"] = over;
+}
+BENCHMARK_CAPTURE(BM_OutboxWritePerSample, alone, false)
+    ->UseManualTime()
+    ->Iterations(kHour)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OutboxWritePerSample, uploading, true)
+    ->UseManualTime()
+    ->Iterations(kHour)
+    ->Unit(benchmark::kMicrosecond);
+
+// Time: from the uploader's start to an empty outbox, for an hour of samples written while
+// the server was away.
+void BM_CatchUpAnHour(benchmark::State& state) {
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        testing_support::TempFolder folder("bench_store");
+        const std::string path = folder / "outbox.sqlite";
+        const std::string bench = "catch-up-" + std::to_string(run++);
+        FillOutbox(path, bench, kHour);
+        state.ResumeTiming();
+        store::Uploader uploader({Server().Url(), bench}, path, nullptr);
+        if (!uploader.Drain(std::chrono::seconds(60))) state.SkipWithError("not drained");
+    }
+    state.counters["rows"] = kHour + 1;
+}
+BENCHMARK(BM_CatchUpAnHour)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Time: 200 benches' uploaders each sending rows rows, one row a transaction. Counters: the
+// rows a second the server took, and that over the 400 a second the benches make.
+void BM_RowsFrom200Benches(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    double rowsPerSecond = 0;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        testing_support::TempFolder folder("bench_store");
+        std::vector<std::string> paths;
+        for (int b = 0; b < kBenches; ++b) {
+            paths.push_back(folder / ("bench-" + std::to_string(b) + ".sqlite"));
+            FillOutbox(paths.back(), "many-" + std::to_string(run) + "-" + std::to_string(b),
+                       rows - 1);
+        }
+        ++run;
+        store::UploadLimits oneRow;
+        oneRow.batchRows = 1;
+        const Clock::time_point start = Clock::now();
+        state.ResumeTiming();
+        std::vector<std::unique_ptr<store::Uploader>> uploaders;
+        for (int b = 0; b < kBenches; ++b)
+            uploaders.push_back(std::make_unique<store::Uploader>(
+                store::StoreConfig{Server().Url(), "b"}, paths[b], nullptr, oneRow));
+        for (auto& uploader : uploaders) {
+            if (!uploader->Drain(std::chrono::seconds(120))) state.SkipWithError("not drained");
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        rowsPerSecond = kBenches * rows / seconds;
+    }
+    state.counters["rows_per_s"] = rowsPerSecond;
+    state.counters["headroom"] = rowsPerSecond / kNeededRowsPerSecond;
+}
+BENCHMARK(BM_RowsFrom200Benches)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
