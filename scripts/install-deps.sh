@@ -7,11 +7,11 @@ set -euo pipefail
 
 # Building and running the program (xvfb-run gives it a display on a machine without one), and
 # packaging it: `cpack -G DEB` finds the program's libraries through `file`. The store needs
-# libpq and Qt SQL's SQLite driver for its outbox.
+# libpq, and Qt SQL's SQLite driver with SQLite's own headers for its outbox.
 run_packages=(
   build-essential cmake ninja-build pkg-config file
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-  libpq-dev libpq5 libqt6sql6-sqlite
+  libpq-dev libpq5 libqt6sql6-sqlite libsqlite3-dev
   qt6-translations-l10n fonts-horai-umefont
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth

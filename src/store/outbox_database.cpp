@@ -1,9 +1,16 @@
 #include "store/outbox_database.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QVariant>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include "core/error.h"
 #include "core/journal_folder.h"
@@ -11,9 +18,26 @@
 namespace store {
 namespace {
 
-// How long a write waits for the other connection's write to end. The uploader's writes are
-// short deletes, so this is reached only when something else holds the file.
-constexpr const char* kBusyOption = "QSQLITE_BUSY_TIMEOUT=2000";
+// A write that finds the other connection writing tries again every 50 µs, for 2 s at most:
+// SQLite's own waits start at a millisecond, more than the other's short write lasts. The
+// 2 s are reached only when something else holds the file.
+constexpr std::chrono::microseconds kBusyRetry{50};
+constexpr int kBusyTries = 40000;
+
+int RetrySoon(void*, int tries) {
+    if (tries >= kBusyTries) return 0;
+    std::this_thread::sleep_for(kBusyRetry);
+    return 1;
+}
+
+// The driver's own handle (Qt SQL's documented way to it), to set the wait on.
+void SetBusyRetry(const QSqlDatabase& database) {
+    const QVariant handle = database.driver()->handle();
+    if (handle.isValid() && std::strcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+        if (connection) ::sqlite3_busy_handler(connection, RetrySoon, nullptr);
+    }
+}
 
 constexpr std::array kCreate = {
     "CREATE TABLE IF NOT EXISTS record(id TEXT PRIMARY KEY, bench TEXT, host TEXT, "
@@ -45,8 +69,8 @@ OutboxDatabase::OutboxDatabase(const std::string& path, Checkpoints checkpoints)
     if (path.empty() || (!folder.empty() && !core::MakeJournalFolder(folder)))
         Fail(QStringLiteral("フォルダを作れません"));
     database_.setDatabaseName(QString::fromStdString(path));
-    database_.setConnectOptions(QString::fromLatin1(kBusyOption));
     if (!database_.open()) Fail(database_.lastError().text());
+    SetBusyRetry(database_);
     Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     if (checkpoints == Checkpoints::LeftToOthers)
