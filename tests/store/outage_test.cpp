@@ -26,6 +26,10 @@ struct Outage {
                  int samples);
 };
 
+void PrintTo(const Outage& outage, std::ostream* out) {
+    *out << outage.name;
+}
+
 // The bench says "written" (unless it did already), then "drained", and ends.
 void ExpectDrained(ChildProcess& bench) {
     std::optional<std::string> line = bench.ReadLine();
