@@ -77,14 +77,18 @@ bool Uploader::ShouldEnd() const {
     return stopping_ || (drainDeadline_ && Clock::now() >= *drainDeadline_);
 }
 
-void Uploader::Pause(std::chrono::milliseconds wait) {
+void Uploader::Pause(std::chrono::milliseconds wait, EndedBy endedBy) {
     std::unique_lock lock(mutex_);
+    const bool draining = drainDeadline_.has_value();
     // A drain has seconds, not the half minute a long outage waits between tries.
-    if (drainDeadline_) wait = std::min(wait, RetryWait::kFirst);
+    if (draining) wait = std::min(wait, RetryWait::kFirst);
     Clock::time_point until = Clock::now() + wait;
-    if (drainDeadline_) until = std::min(until, *drainDeadline_);
-    wake_.wait_until(lock, until, [this] { return woken_ || stopping_; });
-    woken_ = false;
+    if (draining) until = std::min(until, *drainDeadline_);
+    wake_.wait_until(lock, until, [&] {
+        return stopping_ || (!draining && drainDeadline_) ||
+               (endedBy == EndedBy::NewRows && woken_);
+    });
+    if (endedBy == EndedBy::NewRows) woken_ = false;
 }
 
 void Uploader::Report(const UploadState& state) {
@@ -114,7 +118,7 @@ void Uploader::Run() {
                 }
             }
             if (state.unsent == 0) {
-                Pause(limits_.idleCheck);
+                Pause(limits_.idleCheck, EndedBy::NewRows);
                 continue;
             }
             if (!connection) {
@@ -134,10 +138,10 @@ void Uploader::Run() {
             state.link = StoreLink::Lost;
             Report(state);
             CheckpointOutbox(*reader);
-            Pause(retry.AfterFailure());
+            Pause(retry.AfterFailure(), EndedBy::DrainOnly);
         } catch (const core::Error&) {
             // The outbox file could not be read or marked: its rows stay, and go later.
-            Pause(retry.AfterFailure());
+            Pause(retry.AfterFailure(), EndedBy::DrainOnly);
         }
     }
     // What is left, as the thread ends.

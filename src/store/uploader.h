@@ -49,9 +49,13 @@ public:
 
 private:
     void Run();
-    // Sleeps for at most wait, less when woken, stopped or past the drain's deadline; at most
-    // a second while draining.
-    void Pause(std::chrono::milliseconds wait);
+    // What ends a pause early, besides the end of the thread: new rows (Wake) while the
+    // outbox is empty, only the start of a drain while the server is away, so that samples
+    // coming every 500 ms do not shorten the growing wait between tries.
+    enum class EndedBy { NewRows, DrainOnly };
+    // Sleeps for at most wait, never past the drain's deadline, and at most a second while
+    // draining.
+    void Pause(std::chrono::milliseconds wait, EndedBy endedBy);
     // The deadline of a step that may take up to limit: the drain's deadline when sooner.
     std::chrono::steady_clock::time_point DeadlineIn(std::chrono::milliseconds limit) const;
     bool ShouldEnd() const;

@@ -1,11 +1,14 @@
 #pragma once
-// A server that takes TCP connections and never says a word: a socket listening on 127.0.0.1
-// that nobody reads. The kernel completes the connections in its backlog.
+// Servers that do not serve: one that takes TCP connections and never says a word (a socket
+// listening on 127.0.0.1 that nobody reads: the kernel completes the connections in its
+// backlog), and one that closes each connection as it comes, telling when each came.
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +28,17 @@ public:
         port_ = ntohs(address.sin_port);
     }
     ~SilentServer() { ::close(socket_); }
+
+    // Takes the connection that came within timeoutMs and closes it at once; false when none
+    // came.
+    bool CloseNext(int timeoutMs) {
+        pollfd listening{socket_, POLLIN, 0};
+        if (::poll(&listening, 1, timeoutMs) <= 0) return false;
+        const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) return false;
+        ::close(connection);
+        return true;
+    }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
 

@@ -76,6 +76,28 @@ TEST_F(UploaderTest, ToldOnceLostAndOnceBack) {
     EXPECT_TRUE(uploader.Drain());
 }
 
+// While the server is away, the tries come 1 s, then 2 s apart, however often new samples
+// wake the uploader.
+TEST(UploaderRetry, NewSamplesDoNotShortenTheWaitBetweenTries) {
+    testing_support::TempFolder folder("recorder_store");
+    const std::string path = folder / "outbox.sqlite";
+    store::Outbox outbox(path);
+    outbox.StartRecord(BenchRecord("b"));
+    outbox.AddSample(BenchSample(0));
+    SilentServer closing;
+    store::Uploader uploader({closing.Url(), "b"}, path, nullptr);
+    std::vector<std::chrono::steady_clock::time_point> tries;
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+    while (tries.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        uploader.Wake();
+        if (closing.CloseNext(5)) tries.push_back(std::chrono::steady_clock::now());
+    }
+    ASSERT_EQ(tries.size(), 3u);
+    // A little less than the waits, for the clocks' grain.
+    EXPECT_GE(tries[1] - tries[0], std::chrono::milliseconds(950));
+    EXPECT_GE(tries[2] - tries[1], std::chrono::milliseconds(1950));
+}
+
 TEST_F(UploaderTest, StatusGivesEachBenchsLastSampleAndCount) {
     const auto program = LaunchBench(folder_ / "a.sqlite", server_.Url(), "a", 30, 20000);
     EXPECT_EQ(program->WaitForExit(), 0);
