@@ -2,7 +2,8 @@
 // sends to a server and takes rows out of the same file), how long an hour of one bench's
 // samples takes to catch up after an outage, and how many rows a second one server takes from
 // 200 benches that each send every sample in a transaction of its own, as at 2 samples a
-// second. Against a PostgreSQL server of the benchmark's own on this machine.
+// second, on connections made before. Against a PostgreSQL server of the benchmark's own on this
+// machine.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/outbox.h"
@@ -106,8 +108,22 @@ void BM_CatchUpAnHour(benchmark::State& state) {
 }
 BENCHMARK(BM_CatchUpAnHour)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Time: 200 benches' uploaders each sending rows rows, one row a transaction. Counters: the
-// rows a second the server took, and that over the 400 a second the benches make.
+// Whether every uploader has sent all it had and told so.
+bool AllSent(const std::vector<std::unique_ptr<store::Uploader>>& uploaders) {
+    return std::all_of(uploaders.begin(), uploaders.end(), [](const auto& uploader) {
+        const store::UploadState state = uploader->State();
+        return state.link == store::StoreLink::Connected && state.unsent == 0;
+    });
+}
+
+void WaitUntilAllSent(const std::vector<std::unique_ptr<store::Uploader>>& uploaders) {
+    while (!AllSent(uploaders))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Time: 200 benches, connected already, writing rows samples each while their uploaders send
+// them one row a transaction, until every outbox is empty. Counters: the rows a second the
+// server took, and that over the 400 a second the benches make.
 void BM_RowsFrom200Benches(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     double rowsPerSecond = 0;
@@ -115,26 +131,33 @@ void BM_RowsFrom200Benches(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         testing_support::TempFolder folder("bench_store");
-        std::vector<std::string> paths;
-        for (int b = 0; b < kBenches; ++b) {
-            paths.push_back(folder / ("bench-" + std::to_string(b) + ".sqlite"));
-            FillOutbox(paths.back(), "many-" + std::to_string(run) + "-" + std::to_string(b),
-                       rows - 1);
-        }
-        ++run;
         store::UploadLimits oneRow;
         oneRow.batchRows = 1;
+        std::vector<std::unique_ptr<store::Outbox>> outboxes;
+        std::vector<std::unique_ptr<store::Uploader>> uploaders;
+        for (int b = 0; b < kBenches; ++b) {
+            const std::string path = folder / ("bench-" + std::to_string(b) + ".sqlite");
+            const std::string bench = "many-" + std::to_string(run) + "-" + std::to_string(b);
+            outboxes.push_back(std::make_unique<store::Outbox>(path));
+            outboxes.back()->StartRecord(Record(bench));
+            uploaders.push_back(std::make_unique<store::Uploader>(
+                store::StoreConfig{Server().Url(), bench}, path, nullptr, oneRow));
+        }
+        WaitUntilAllSent(uploaders);
+        ++run;
         const Clock::time_point start = Clock::now();
         state.ResumeTiming();
-        std::vector<std::unique_ptr<store::Uploader>> uploaders;
-        for (int b = 0; b < kBenches; ++b)
-            uploaders.push_back(std::make_unique<store::Uploader>(
-                store::StoreConfig{Server().Url(), "b"}, paths[b], nullptr, oneRow));
-        for (auto& uploader : uploaders) {
-            if (!uploader->Drain(std::chrono::seconds(120))) state.SkipWithError("not drained");
+        for (int seq = 0; seq < rows; ++seq) {
+            for (int b = 0; b < kBenches; ++b)
+                outboxes[b]->AddSample(Sample(seq));
         }
+        WaitUntilAllSent(uploaders);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         rowsPerSecond = kBenches * rows / seconds;
+        state.PauseTiming();
+        for (auto& uploader : uploaders)
+            uploader->Drain();
+        state.ResumeTiming();
     }
     state.counters["rows_per_s"] = rowsPerSecond;
     state.counters["headroom"] = rowsPerSecond / kNeededRowsPerSecond;
