@@ -1,5 +1,9 @@
 // The uploader in the program: what it tells while the store goes away and comes back, and
 // what `--store-status` finds afterwards.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 
 #include "bench_samples.h"
@@ -110,6 +114,25 @@ TEST_F(UploaderTest, StatusGivesEachBenchsLastSampleAndCount) {
     EXPECT_EQ(benches[0].lastSampleMs, store::ToEpochMs(BenchSample(29).takenAt));
     EXPECT_EQ(benches[1].bench, "b");
     EXPECT_EQ(benches[1].samples, 5);
+}
+
+// The password of a URL without one comes from the file PGPASSFILE names.
+TEST_F(UploaderTest, PasswordComesFromThePasswordFile) {
+    Query(server_.Url(), "CREATE ROLE recorder LOGIN PASSWORD 'Sekr3t'");
+    server_.PrependAuthRule("host all recorder 127.0.0.1/32 scram-sha-256");
+    const std::string url =
+        "postgresql://recorder@127.0.0.1:" + std::to_string(server_.Port()) + "/postgres";
+    const auto status = [&] {
+        return store::StoreStatus(url,
+                                  std::chrono::steady_clock::now() + testing_support::kPatience);
+    };
+    const std::string passwords = folder_ / "pgpass";
+    ::setenv("PGPASSFILE", passwords.c_str(), 1);
+    EXPECT_THROW(status(), store::StoreError);
+    std::ofstream(passwords) << "127.0.0.1:" << server_.Port() << ":*:recorder:Sekr3t\n";
+    ::chmod(passwords.c_str(), 0600);
+    EXPECT_NO_THROW(status());
+    ::unsetenv("PGPASSFILE");
 }
 
 TEST(StoreStatus, FailsWhenTheServerCannotBeReached) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "support/child_process.h"
@@ -91,6 +93,17 @@ void PgServer::Start() {
 
 void PgServer::Stop() {
     Control("stop", "fast");
+}
+
+void PgServer::PrependAuthRule(const std::string& rule) {
+    const std::string path = data_ + "/pg_hba.conf";
+    std::ifstream in(path);
+    const std::string rules((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(path, std::ios::trunc) << rule << "\n" << rules;
+    // A restart rather than a reload, which the server takes in at a time of its own.
+    Stop();
+    Start();
 }
 
 void PgServer::Crash() {

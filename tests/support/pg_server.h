@@ -29,6 +29,10 @@ public:
     void Stop();
     void Crash();
 
+    // Puts a line in front of the server's client authentication rules and restarts the
+    // server with them, e.g. "host all recorder 127.0.0.1/32 scram-sha-256".
+    void PrependAuthRule(const std::string& rule);
+
 private:
     void Control(const std::string& action, const std::string& mode);
 
