@@ -12,6 +12,7 @@ namespace {
 
 using ResultHandle = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// A poll's timeout: what is left to the deadline, a minute at most (the wait goes on after).
 int MillisecondsLeft(Deadline deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -64,8 +65,9 @@ void PgConnection::WaitForSocket(bool forWriting, Deadline deadline) {
     for (;;) {
         const int ready = ::poll(&socket, 1, MillisecondsLeft(deadline));
         if (ready > 0) return;
-        if (ready == 0) throw StoreError("ストアが時間内に応答しません");
-        if (errno != EINTR) throw StoreError("ストアとの接続を待てません");
+        if (ready == 0 && std::chrono::steady_clock::now() >= deadline)
+            throw StoreError("ストアが時間内に応答しません");
+        if (ready < 0 && errno != EINTR) throw StoreError("ストアとの接続を待てません");
     }
 }
 
