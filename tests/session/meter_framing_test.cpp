@@ -154,7 +154,7 @@ TEST_P(LoggedReadingTest, IsTheValueInMilliUnitsOrEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, LoggedReadingTest,
                          testing::Values(ReadingCase{"ScpiVolts", "scpi", "+1.23456789E-03\n",
-                                                     "+1.2346"},
+                                                     " 1.2346"},
                                          ReadingCase{"ScpiOverload", "scpi", "+9.9E37\n", ""},
                                          ReadingCase{"ScpiGarbage", "scpi", "HELLO\n", ""},
                                          ReadingCase{"NothingRead", "fs9922", "", ""}),
