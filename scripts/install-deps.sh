@@ -18,8 +18,9 @@ run_packages=(
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format and name checks, the
 # caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
 # module reading an exported CSV back, Debian's package checker, a window manager for the
-# window tests, and the load that keeps every core busy while CI runs the window, line and
-# process tests once more.
+# window tests, the load that keeps every core busy while CI runs the window, line and
+# process tests once more, and the acquisition tool whose demo device the "sigrok" meter's
+# tests read.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format clang-tidy
@@ -30,6 +31,7 @@ test_packages=(
   python3
   lintian
   stress-ng
+  sigrok-cli
 )
 
 packages=("${run_packages[@]}")

@@ -22,6 +22,8 @@ const QString kToCsv = QStringLiteral("--to-csv");
 const QString kHelp = QStringLiteral("--help");
 const QString kVersion = QStringLiteral("--version");
 const QString kVerbose = QStringLiteral("--verbose");
+const QString kSigrok = QStringLiteral("sigrok");
+const QString kSigrokDriver = QStringLiteral("--sigrok-driver");
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -84,12 +86,12 @@ QString Query(const QString& option, const QString& value) {
     return value;
 }
 
-// The meters the command line offers: those on a serial line. A meter on the LAN is one of them
-// on a port that names a host.
+// The meters the command line offers: those on a serial line, and the acquisition tool's. A
+// meter on the LAN is one of them on a port that names a host.
 QString Meter(const QString& option, const QString& value) {
     QStringList names;
     for (const core::MeterProfile& profile : core::MeterProfiles())
-        if (profile.link == core::Link::kSerial)
+        if (profile.link != core::Link::kLan)
             names << QString::fromUtf8(profile.name.data(),
                                        static_cast<qsizetype>(profile.name.size()));
     return OneOf(option, value, names);
@@ -113,6 +115,7 @@ const std::map<QString, Setter>& HeadlessOptions() {
         {QStringLiteral("--port"), SetPort},
         {QStringLiteral("--meter"), [](auto& s, auto& o, auto& v) { s.meter = Meter(o, v); }},
         {QStringLiteral("--setup"), [](auto& s, auto& o, auto& v) { s.setupLines << Query(o, v); }},
+        {kSigrokDriver, [](auto& s, auto&, auto& v) { s.sigrokDriver = v; }},
         {QStringLiteral("--out"), [](auto& s, auto&, auto& v) { s.out = v; }},
         {QStringLiteral("--baud"), [](auto& s, auto& o, auto& v) { s.baudRate = Integer(o, v); }},
         {QStringLiteral("--byte-size"),
@@ -166,8 +169,12 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
         }
         known->second(settings, option, *value);
     }
-    for (const auto& [option, given] : {std::pair{QStringLiteral("--port"), settings.port},
-                                        std::pair{QStringLiteral("--out"), settings.out}}) {
+    // The acquisition tool reads a meter by its driver; a driver may need no port.
+    const bool sigrok = settings.meter == kSigrok;
+    for (const auto& [option, given] :
+         {std::pair{sigrok ? kSigrokDriver : QStringLiteral("--port"),
+                    sigrok ? settings.sigrokDriver.value_or(QString()) : settings.port},
+          std::pair{QStringLiteral("--out"), settings.out}}) {
         if (given.isEmpty())
             throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
     }

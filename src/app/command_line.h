@@ -27,6 +27,7 @@ struct HeadlessSettings {
     std::optional<QString> query;
     std::optional<QString> terminator;
     QStringList setupLines;
+    std::optional<QString> sigrokDriver;
     std::optional<QString> range;
     std::optional<int> spanRow;  // a row of the time span group
     std::optional<bool> overwrite;

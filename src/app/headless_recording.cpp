@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "serial/meter_link.h"
 #include "session/meter_choice.h"
+#include "session/sigrok_command.h"
 
 namespace app {
 namespace {
@@ -83,6 +84,7 @@ void HeadlessRecording::ApplySettings() {
     Give(line_, &PortSetup::SetQuery, settings_.query);
     Give(line_, &PortSetup::SetTerminator, settings_.terminator);
     if (!settings_.setupLines.isEmpty()) line_.SetSetupLines(settings_.setupLines);
+    Give(line_, &PortSetup::SetSigrokDriver, settings_.sigrokDriver);
     if (settings_.range) range_ = settings_.range->toStdString();
     // A group reports a choice only when its selected row changes.
     if (settings_.spanRow && *settings_.spanRow != session_.TimeScaleIndex())
@@ -95,7 +97,9 @@ std::optional<QString> HeadlessRecording::PortTrouble() {
     line_.Open();
     const serial::MeterLink& link = line_.Link();
     std::optional<QString> trouble;
-    if (!link.OpenFault().isEmpty())
+    if (link.ProgramMissing())
+        trouble = MissingProgramText(link.OpenedName());
+    else if (!link.OpenFault().isEmpty())
         trouble = StartTroubleText(settings_.port, link.OpenFault(),
                                    link.Line().State() == serial::HandleState::Open);
     line_.Link().Close();

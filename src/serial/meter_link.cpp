@@ -26,45 +26,68 @@ bool BeforeTheReadingsEnd(const QByteArray& waiting) {
 // Every step runs on whatever the earlier steps left.
 void MeterLink::OpenDevice(const QString& name) {
     deviceName_ = name;
-    StartOpen(false);
+    StartOpen(LineKind::kSerial);
     ShowOpenStep(port_.Open(name) ? QString() : QStringLiteral("In CreateFile"));
     CommState present;
     if (!port_.GetState(present)) ShowOpenStep(QStringLiteral("In GetCommState"));
 }
 
 void MeterLink::Configure(const CommState& state) {
-    opened_ = {deviceName_, state, false, {}, 0};
+    opened_ = {LineKind::kSerial, deviceName_, state, {}, 0, {}};
     if (!port_.SetState(state)) ShowOpenStep(QStringLiteral("In SetCommState"));
     // Reads never wait and writes end within a bound on this port: there are no time-outs to set.
     port_.SetDtr(true);
 }
 
 void MeterLink::OpenTcp(const QString& host, std::uint16_t port) {
-    StartOpen(true);
-    opened_ = {host + u':' + QString::number(port), {}, true, host, port};
+    StartOpen(LineKind::kTcp);
+    opened_ = {LineKind::kTcp, host + u':' + QString::number(port), {}, host, port, {}};
     ShowOpenStep(tcp_.Open(host, port) ? QString() : QStringLiteral("In CreateFile"));
+}
+
+void MeterLink::OpenProgram(const QString& program, const QStringList& arguments) {
+    StartOpen(LineKind::kProgram);
+    opened_ = {LineKind::kProgram, program, {}, {}, 0, arguments};
+    ShowOpenStep(program_.Open(program, arguments) ? QString() : QStringLiteral("In CreateFile"));
 }
 
 void MeterLink::Reopen() {
     const OpenedLine line = opened_;
-    if (line.lan) {
-        OpenTcp(line.host, line.tcpPort);
-        return;
+    switch (line.kind) {
+        case LineKind::kTcp:
+            OpenTcp(line.host, line.tcpPort);
+            return;
+        case LineKind::kProgram:
+            OpenProgram(line.name, line.arguments);
+            return;
+        case LineKind::kSerial:
+            break;
     }
     OpenDevice(line.name);
     Configure(line.state);
 }
 
-// An open on one kind of line lets the other go.
-void MeterLink::StartOpen(bool lan) {
-    if (lan)
-        port_.Close();
-    else
-        tcp_.Close();
-    lan_ = lan;
+// An open on one kind of line lets the others go.
+void MeterLink::StartOpen(LineKind kind) {
+    if (kind != LineKind::kSerial) port_.Close();
+    if (kind != LineKind::kTcp) tcp_.Close();
+    if (kind != LineKind::kProgram) program_.Close();
+    kind_ = kind;
     openFault_.clear();
     heard_ = lineEndSeen_ = replyCut_ = false;
     setupDue_ = true;
+}
+
+const ByteLine& MeterLink::Line() const {
+    switch (kind_) {
+        case LineKind::kTcp:
+            return tcp_;
+        case LineKind::kProgram:
+            return program_;
+        case LineKind::kSerial:
+            break;
+    }
+    return port_;
 }
 
 void MeterLink::ShowOpenStep(const QString& message) {
@@ -77,6 +100,7 @@ void MeterLink::Close() {
     port_.Purge();
     port_.Close();
     tcp_.Close();
+    program_.Close();
 }
 
 void MeterLink::SendCommand() {

@@ -1,7 +1,8 @@
 #pragma once
 // The line to the meter: the program's one port, the settings it was opened with, the query
-// it sends, and the step messages. The port is a serial port or, for a meter on the LAN, a TCP
-// connection (serial/tcp_line.h) with the same steps and messages. The settings window feeds it and
+// it sends, and the step messages. The port is a serial port or, with the same steps and
+// messages, a TCP connection to a meter on the LAN (serial/tcp_line.h) or another program that
+// reads the meter (serial/process_line.h). The settings window feeds it and
 // shows what it tells; the recorder's tick samples through it whether the window is shown, hidden
 // or not built yet. The last step message and the last read stay with the link, for a window built
 // later.
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 
 #include "serial/comm_port.h"
 #include "serial/frame_cut.h"
+#include "serial/process_line.h"
 #include "serial/tcp_line.h"
 
 namespace serial {
@@ -68,6 +71,9 @@ public:
     // Connects to a meter on the LAN, in one step, and makes it the line to reopen; a connect
     // that fails tells the open's first step message.
     void OpenTcp(const QString& host, std::uint16_t port);
+    // Starts a program that reads the meter, in one step, and makes it the line to reopen; its
+    // name is the port name.
+    void OpenProgram(const QString& program, const QStringList& arguments);
     // Opens the line last configured again, with its settings, as after the line went away.
     void Reopen();
     void Close();
@@ -97,16 +103,20 @@ public:
     std::string ReceivedText() const { return lastReceived_ ? lastReceived_->constData() : ""; }
 
     const CommPort& Port() const { return port_; }
-    // The line the last open went to: the serial port or the TCP connection.
-    const ByteLine& Line() const { return lan_ ? static_cast<const ByteLine&>(tcp_) : port_; }
+    // The line the last open went to: the serial port, the TCP connection or the program.
+    const ByteLine& Line() const;
+    // The last open was of a program that is not there.
+    bool ProgramMissing() const { return kind_ == LineKind::kProgram && program_.ProgramMissing(); }
 
     // What the observer was last told, each until it is first told.
     const std::optional<QString>& LastStepMessage() const { return lastStep_; }
     const std::optional<QByteArray>& LastReceived() const { return lastReceived_; }
 
 private:
-    ByteLine& Active() { return lan_ ? static_cast<ByteLine&>(tcp_) : port_; }
-    void StartOpen(bool lan);
+    enum class LineKind { kSerial, kTcp, kProgram };
+
+    ByteLine& Active() { return const_cast<ByteLine&>(Line()); }
+    void StartOpen(LineKind kind);
     // Writes the text and the query's terminator; false when it is refused or the write fails.
     bool Send(const QByteArray& text);
     void SendSetupLines();
@@ -123,7 +133,8 @@ private:
     std::optional<QByteArray> lastReceived_;
     CommPort port_;
     TcpLine tcp_;
-    bool lan_ = false;
+    ProcessLine program_;
+    LineKind kind_ = LineKind::kSerial;
     Query query_;
     QList<QByteArray> setupLines_;
     Framer framer_;
@@ -136,11 +147,12 @@ private:
     bool setupDue_ = false;
 
     struct OpenedLine {
+        LineKind kind = LineKind::kSerial;
         QString name;
         CommState state;
-        bool lan = false;
         QString host;
         std::uint16_t tcpPort = 0;
+        QStringList arguments;
     };
     OpenedLine opened_;
 };

@@ -5,6 +5,7 @@
 
 #include "core/text_conversion.h"
 #include "session/meter_choice.h"
+#include "session/sigrok_command.h"
 
 namespace app {
 namespace {
@@ -68,6 +69,10 @@ void PortSetup::SetSetupLines(const QStringList& lines) {
 
 // The settings are read after the device opened.
 void PortSetup::Open() {
+    if (profile_->link == core::Link::kProcess) {
+        link_.OpenProgram(SigrokProgram(), SigrokArguments(settings_));
+        return;
+    }
     if (settings_.lan) {
         link_.OpenTcp(settings_.host, TcpPortOf(settings_.tcpPort));
         return;

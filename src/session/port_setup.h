@@ -7,7 +7,8 @@
 // The meter is a profile of core/meters/meter_profile.h by its name; "standard", the default,
 // is the protocol of the fixed reply columns, and with it every byte sent and read is as it was
 // before there were profiles. A name no profile has reads as "standard". The line is the serial
-// port, or with lan a TCP connection to host and tcpPort.
+// port, or with lan a TCP connection to host and tcpPort; for the "sigrok" meter it is the
+// acquisition tool run with sigrokDriver (see session/sigrok_command.h).
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "session/port_watch.h"
 
 #include "serial/meter_link.h"
+#include "session/sigrok_command.h"
 
 namespace app {
 
@@ -25,7 +26,8 @@ void PortWatch::AfterOpen() {
     const QString& step = link_.OpenFault();
     if (step.isEmpty()) return;
     const bool opened = link_.Line().State() == serial::HandleState::Open;
-    report_(OpenTroubleText(link_.OpenedName(), step, opened));
+    report_(link_.ProgramMissing() ? MissingProgramText(link_.OpenedName())
+                                   : OpenTroubleText(link_.OpenedName(), step, opened));
 }
 
 void PortWatch::OnRecordingTick(core::Ticks now) {

@@ -93,6 +93,12 @@ TEST(CommandLineTest, TakesTheMeterItsSetUpLinesAndALanPort) {
         EXPECT_EQ(lan.lan, (app::LanAddress{QString::fromUtf8(host), QString::fromUtf8(tcpPort)}))
             << port;
     }
+    const app::HeadlessSettings sigrok =
+        ParseCommandLine(
+            Words({"--headless", "--meter", "sigrok", "--sigrok-driver", "demo", "--out", "o"}))
+            .headless;
+    EXPECT_EQ(sigrok.sigrokDriver, QStringLiteral("demo"));
+    EXPECT_EQ(sigrok.port, QString()) << "a driver that needs no port";
     EXPECT_FALSE(ParseCommandLine(
                      Words({"--headless", "--port", "tcp:h:1", "--port", "ttyUSB0", "--out", "o"}))
                      .headless.lan)
@@ -169,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"Meter",
                      {"--headless", "--port", "p", "--out", "o", "--meter", "ut61e"},
                      "--meter の値 'ut61e' は使えません: standard, scpi, fs9721, fs9922, "
-                     "es51922 のどれかを指定してください"},
+                     "es51922, sigrok のどれかを指定してください"},
+        BadArguments{"SigrokWithoutDriver",
+                     {"--headless", "--meter", "sigrok", "--port", "ttyUSB0", "--out", "o"},
+                     "--sigrok-driver を指定してください"},
         BadArguments{"LanPortNotANumber",
                      {"--headless", "--port", "tcp:meter.lan:scpi", "--out", "o"},
                      "--port の値 'tcp:meter.lan:scpi' は使えません: tcp:HOST:PORT の形で、PORT "

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <utility>
 
 #include "core/journal_folder.h"
@@ -718,6 +719,69 @@ TEST(LanMeterRunTest, TheRecordGoesOnWhileTheServerIsGoneAndReadsAgainOnceItIsBa
         ++setups;
     EXPECT_GE(setups, 2u) << asked;
     EXPECT_EQ(asked.find("setup"), asked.find("setup CONF:VOLT:DC 10")) << asked;
+}
+
+// --- a meter the acquisition tool reads ---
+
+// The tool's demo device, narrowed to one analog channel at ten samples a second: a square wave
+// between -10 V and +10 V.
+const QStringList kSigrokDemo = {
+    QStringLiteral("--meter"),         QStringLiteral("sigrok"),
+    QStringLiteral("--sigrok-driver"), QStringLiteral("demo:analog_channels=1:logic_channels=0"),
+    QStringLiteral("--setup"),         QStringLiteral("samplerate=10")};
+
+TEST(SigrokRunTest, LogsTheToolsValuesInMilliUnitsAndTheCsvTheirPercents) {
+    const QTemporaryDir state;
+    const QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("rec.dat"));
+    QProcess program;
+    Start(program,
+          QStringList{QStringLiteral("--headless"), QStringLiteral("--out"), out,
+                      QStringLiteral("--span"), QStringLiteral("30m"), QStringLiteral("--range"),
+                      QStringLiteral("100000")} +
+              kSigrokDemo,
+          state);
+    const auto bothSigns = [&] {
+        const std::vector<std::string> readings = Readings(JournalText(state));
+        return CountOf(readings, "-10000.") >= 2 && CountOf(readings, " 10000.") >= 2;
+    };
+    ASSERT_TRUE(WaitUntil(program, bothSigns)) << JournalText(state);
+    Interrupt(program);
+    const Outcome run = Ended(program);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const std::vector<std::string> readings = Readings(ReadBytes(out));
+    EXPECT_EQ(CountOf(readings, "-10000.") + CountOf(readings, " 10000.") + CountOf(readings, ""),
+              readings.size())
+        << ReadBytes(out);
+
+    const QString csv = folder.filePath(QStringLiteral("rec.csv"));
+    ASSERT_EQ(RunToEnd({QStringLiteral("--to-csv"), out, csv}).status, 0);
+    const std::map<std::string, std::string> percents = {{"-10000.", "-10"}, {" 10000.", "10"}};
+    for (const auto& [reading, percent] : CsvReadings(ReadBytes(csv))) {
+        if (percents.contains(reading)) {
+            EXPECT_EQ(percent, percents.at(reading));
+        }
+    }
+}
+
+TEST(SigrokRunTest, AMissingToolIsToldAndNothingIsRecorded) {
+    const QTemporaryDir state;
+    const QTemporaryDir folder;
+    QProcess program;
+    QProcessEnvironment environment = Environment(state);
+    environment.insert(QStringLiteral("PATH"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(RECORDER_PROGRAM_PATH),
+                  QStringList{QStringLiteral("--headless"), QStringLiteral("--out"),
+                              folder.filePath(QStringLiteral("rec.dat"))} +
+                      kSigrokDemo);
+    const Outcome run = Ended(program);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral(
+            "sigrok-cli が見つかりません。Debian のパッケージ sigrok-cli を入れてください\n"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("rec.dat"))));
 }
 
 }  // namespace
