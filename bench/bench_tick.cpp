@@ -2,7 +2,8 @@
 // out, the read takes what has come, the reading is converted and shown, a segment is drawn and
 // the sample line is logged. Against a meter that never answers and one that floods the line
 // with replies as fast as the line takes them, and with the line gone (the meter vanished
-// mid-record, so that every other tick tries the port again). The window is shown, so each
+// mid-record, so that every other tick tries the port again), and against a meter of each
+// other profile, asked or streaming on its own. The window is shown, so each
 // tick's time includes the repaint and port events it leads to, as the event loop runs them
 // between ticks. The silent meter runs once more with the crash journal following the log, in a
 // fresh state folder on the machine's disk.
@@ -33,6 +34,7 @@
 #include "app/set_rs.h"
 #include "core/journal.h"
 #include "qt_benchmark_main.h"
+#include "session/meter_choice.h"
 #include "support/cpu_time.h"
 #include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
@@ -65,11 +67,12 @@ struct TickTime {
     double Total() const { return handler + events; }
 };
 
-// The main window recording at "30分" from the meter on port, its ticks driven one by one on a
-// settable clock, with or without a crash journal.
+// The main window recording at "30分" from the meter of that profile on port, its ticks driven
+// one by one on a settable clock, with or without a crash journal.
 class RecordingWindow {
 public:
-    RecordingWindow(app::ErrorReport& report, const std::string& port, bool journal)
+    RecordingWindow(app::ErrorReport& report, const std::string& port, bool journal,
+                    const QString& meter = QStringLiteral("standard"))
         : windows_(report, clock_, beeper_, dialogs_) {
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
@@ -79,6 +82,12 @@ public:
         }
         form1_.Timer1->stop();
         testing_support::PointAt(form2_, port);
+        if (meter != QLatin1String("standard")) {
+            app::ApplyProfileDefaults(windows_.line, meter);
+            // A pseudo-terminal carries 8 data bits and no parity only.
+            windows_.line.SetByteSize(QStringLiteral("8"));
+            windows_.line.SetParity(QStringLiteral("0"));
+        }
         form1_.Range->setText(QStringLiteral("100"));
         form1_.findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->setChecked(true);
         form1_.show();
@@ -140,14 +149,14 @@ private:
 // events after it, the ticks over the 2 ms budget, the ticks that found a reply, and the heap the
 // run left held (what the port buffered and the log grew by).
 void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments,
-                        bool journal) {
+                        bool journal, const char* profile = "standard") {
     testing_support::MeterSimProcess meter(meterArguments);
     if (meter.PortName().empty()) {
         state.SkipWithError("meter-sim did not start");
         return;
     }
     app::ErrorReport report;
-    RecordingWindow window(report, meter.PortName(), journal);
+    RecordingWindow window(report, meter.PortName(), journal, QString::fromLatin1(profile));
     if (!window.Ready()) {
         state.SkipWithError("recording did not start");
         return;
@@ -193,6 +202,34 @@ BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent_journal, std::vector<std::string>{"
     ->Iterations(kTicks);
 BENCHMARK_CAPTURE(BM_TickAt30Minutes, flood,
                   std::vector<std::string>{"--fault", "flood", "--baud", "0"}, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, scpi, std::vector<std::string>{"--protocol", "scpi"}, false,
+                  "scpi")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, fs9721, std::vector<std::string>{"--protocol", "fs9721"},
+                  false, "fs9721")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, fs9922, std::vector<std::string>{"--protocol", "fs9922"},
+                  false, "fs9922")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, es51922, std::vector<std::string>{"--protocol", "es51922"},
+                  false, "es51922")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+// Streaming as fast as the line takes frames: a backlog at every tick.
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, fs9922_flood,
+                  std::vector<std::string>{"--protocol", "fs9922", "--fault", "flood", "--baud",
+                                           "0"},
+                  false, "fs9922")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTicks);

@@ -20,8 +20,9 @@ run_packages=(
 # Testing it: the test suite, the benchmarks, the fuzz targets, the format and name checks, the
 # caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
 # module reading an exported CSV back, Debian's package checker, a window manager for the
-# window tests, and the load that keeps every core busy while CI runs the window, line and
-# process tests once more, and the PostgreSQL server the store's tests start of their own.
+# window tests, the load that keeps every core busy while CI runs the window, line and
+# process tests once more, the acquisition tool whose demo device the "sigrok" meter's tests
+# read, and the PostgreSQL server the store's tests start of their own.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format clang-tidy
@@ -32,6 +33,7 @@ test_packages=(
   python3
   lintian
   stress-ng
+  sigrok-cli
   postgresql-15
 )
 

@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 
+#include "app/lan_address.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
+#include "core/meters/meter_profile.h"
 #include "core/reading.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
@@ -20,6 +22,8 @@ const QString kToCsv = QStringLiteral("--to-csv");
 const QString kHelp = QStringLiteral("--help");
 const QString kVersion = QStringLiteral("--version");
 const QString kVerbose = QStringLiteral("--verbose");
+const QString kSigrok = QStringLiteral("sigrok");
+const QString kSigrokDriver = QStringLiteral("--sigrok-driver");
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -82,11 +86,36 @@ QString Query(const QString& option, const QString& value) {
     return value;
 }
 
+// The meters the command line offers: those on a serial line, and the acquisition tool's. A
+// meter on the LAN is one of them on a port that names a host.
+QString Meter(const QString& option, const QString& value) {
+    QStringList names;
+    for (const core::MeterProfile& profile : core::MeterProfiles())
+        if (profile.link != core::Link::kLan)
+            names << QString::fromUtf8(profile.name.data(),
+                                       static_cast<qsizetype>(profile.name.size()));
+    return OneOf(option, value, names);
+}
+
+void SetPort(HeadlessSettings& settings, const QString& option, const QString& value) {
+    settings.port = value;
+    settings.lan.reset();
+    if (!IsLanPort(value)) return;
+    settings.lan = ParseLanAddress(value);
+    if (!settings.lan)
+        throw BadValue(option, value,
+                       QStringLiteral("tcp:HOST:PORT の形で、PORT は 1 から 65535 の整数を"
+                                      "指定してください"));
+}
+
 using Setter = std::function<void(HeadlessSettings&, const QString& option, const QString&)>;
 
 const std::map<QString, Setter>& HeadlessOptions() {
     static const std::map<QString, Setter> options = {
-        {QStringLiteral("--port"), [](auto& s, auto&, auto& v) { s.port = v; }},
+        {QStringLiteral("--port"), SetPort},
+        {QStringLiteral("--meter"), [](auto& s, auto& o, auto& v) { s.meter = Meter(o, v); }},
+        {QStringLiteral("--setup"), [](auto& s, auto& o, auto& v) { s.setupLines << Query(o, v); }},
+        {kSigrokDriver, [](auto& s, auto&, auto& v) { s.sigrokDriver = v; }},
         {QStringLiteral("--out"), [](auto& s, auto&, auto& v) { s.out = v; }},
         {QStringLiteral("--baud"), [](auto& s, auto& o, auto& v) { s.baudRate = Integer(o, v); }},
         {QStringLiteral("--byte-size"),
@@ -140,8 +169,12 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
         }
         known->second(settings, option, *value);
     }
-    for (const auto& [option, given] : {std::pair{QStringLiteral("--port"), settings.port},
-                                        std::pair{QStringLiteral("--out"), settings.out}}) {
+    // The acquisition tool reads a meter by its driver; a driver may need no port.
+    const bool sigrok = settings.meter == kSigrok;
+    for (const auto& [option, given] :
+         {std::pair{sigrok ? kSigrokDriver : QStringLiteral("--port"),
+                    sigrok ? settings.sigrokDriver.value_or(QString()) : settings.port},
+          std::pair{QStringLiteral("--out"), settings.out}}) {
         if (given.isEmpty())
             throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
     }

@@ -1,6 +1,7 @@
 #include "session/port_watch.h"
 
 #include "serial/meter_link.h"
+#include "session/sigrok_command.h"
 
 namespace app {
 
@@ -24,12 +25,13 @@ void PortWatch::AfterOpen() {
     policy_.Reset();
     const QString& step = link_.OpenFault();
     if (step.isEmpty()) return;
-    const bool opened = link_.Port().State() == serial::HandleState::Open;
-    report_(OpenTroubleText(link_.OpenedName(), step, opened));
+    const bool opened = link_.Line().State() == serial::HandleState::Open;
+    report_(link_.ProgramMissing() ? MissingProgramText(link_.OpenedName())
+                                   : OpenTroubleText(link_.OpenedName(), step, opened));
 }
 
 void PortWatch::OnRecordingTick(core::Ticks now) {
-    const serial::CommPort& port = link_.Port();
+    const serial::ByteLine& port = link_.Line();
     if (port.LineLost() && policy_.LossSeen(now)) report_(LineLostText(link_.OpenedName()));
     if (policy_.AttemptDue(now)) link_.Reopen();
     // Back through an attempt, or through the settings dialog's Open: no further attempt, which

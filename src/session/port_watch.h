@@ -2,11 +2,11 @@
 // Port trouble in a record, where the user sees it, and a lost line brought back.
 //
 // A start or resume whose open leaves a step message is reported once, naming the port and
-// the step. A line that goes away while recording is reported once per loss and opened again,
-// with the settings it had, at most once a second of the tick count; until it is back every
-// sample fails its send and read and logs an empty reading, as with any port that is not open.
-// A loss ends when the meter is heard on the line again; a line that opens and goes again
-// before that is still the same loss.
+// the step, or the program that is not there. A line that goes away while recording is
+// reported once per loss and opened again, with the settings it had, at most once a second of
+// the tick count; until it is back every sample fails its send and read and logs an empty
+// reading, as with any port that is not open. A loss ends when the meter is heard on the line
+// again; a line that opens and goes again before that is still the same loss.
 
 #include <QString>
 #include <functional>

@@ -61,7 +61,7 @@ quoted_only src/serial '(core|serial)/[a-z0-9_]+\.h'
 compiled_without src/serial "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
 
 forbid src/session "a header of the windows' Qt modules" "$window_header"
-quoted_only src/session '(core|serial|session)/[a-z0-9_]+\.h'
+quoted_only src/session '(core|core/meters|serial|session)/[a-z0-9_]+\.h'
 compiled_without src/session "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
 
 forbid src/store "a header of the windows' Qt modules" "$window_header"

@@ -34,6 +34,8 @@ field_cases=(
   "Maintainer|Korvane Lab\. <[a-z]+@[a-z.-]+>"
   # what the program needs beyond its libraries, then the libraries shlibdeps found
   "Depends|qt6-qpa-plugins, fonts-horai-umefont, qt6-translations-l10n, .*libc6 .*libqt6serialport6 .*libqt6widgets6 .*"
+  # the acquisition tool the "sigrok" meter runs, which the other meters do without
+  "Suggests|sigrok-cli"
 )
 for case in "${field_cases[@]}"; do
   field=${case%%|*}
