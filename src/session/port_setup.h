@@ -5,6 +5,7 @@
 // goes to the link whenever it changes.
 
 #include <QString>
+#include <QStringList>
 
 #include "serial/meter_link.h"
 
@@ -18,6 +19,12 @@ struct PortSettings {
     QString stopBits = QStringLiteral("2");
     QString query = QStringLiteral("D");
     QString terminator = QStringLiteral("None");  // "Return", "NewLine" or "None"
+    QString meter = "standard";
+    bool lan = false;
+    QString host;
+    QString tcpPort = "5025";
+    QStringList setupLines;
+    QString sigrokDriver;
 };
 
 class PortSetup {
@@ -35,6 +42,12 @@ public:
     void SetStopBits(const QString& text) { settings_.stopBits = text; }
     void SetQuery(const QString& text);
     void SetTerminator(const QString& text);
+    void SetMeter(const QString& text) { settings_.meter = text; }
+    void SetLan(bool lan) { settings_.lan = lan; }
+    void SetHost(const QString& text) { settings_.host = text; }
+    void SetTcpPort(const QString& text) { settings_.tcpPort = text; }
+    void SetSetupLines(const QStringList& lines) { settings_.setupLines = lines; }
+    void SetSigrokDriver(const QString& text) { settings_.sigrokDriver = text; }
 
     // Opens the port by its name, then applies the settings: a setting that is not a number
     // raises the conversion error and leaves the device open with the settings it had.
