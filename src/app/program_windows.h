@@ -1,14 +1,15 @@
 #pragma once
 // The program's two windows as its entry makes them: the main window, centred, on the system's
 // tick count and beep, and the settings dialog, built hidden when it is first asked for: until
-// then the line to the meter keeps its settings. Closing the main window ends the program,
-// whether the dialog is shown or not. Both report to the report they are handed, which stays above
-// the main window.
+// then the line to the meter keeps its settings, the meter chosen in an earlier run among them.
+// Closing the main window ends the program, whether the dialog is shown or not. Both report to the
+// report they are handed, which stays above the main window.
 
 #include <memory>
 
 #include "app/beeper.h"
 #include "app/error_report.h"
+#include "app/meter_choice_settings.h"
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
@@ -22,6 +23,7 @@ public:
     explicit ProgramWindows(ErrorReport& report) : report_(report) {
         CentreOnScreen(&form1);
         report_.SetOwner(&form1);
+        LoadMeterChoice(line);
     }
 
     TForm2& Form2() {

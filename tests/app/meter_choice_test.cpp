@@ -1,0 +1,315 @@
+// The settings window's meter choice: where its controls sit, what each row fills in, how
+// Recieve_Mess shows a reply per profile, and the choice kept in the settings file across a
+// restart (a folder of the test run, see main.cpp).
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/program_windows.h"
+#include "app/set_rs.h"
+#include "support/case_name.h"
+#include "support/patience.h"
+#include "support/port_setup.h"
+#include "support/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::CaseName;
+
+QSettings SettingsFile() {
+    return QSettings(QStringLiteral("record"), QStringLiteral("record"));
+}
+
+class MeterChoiceTest : public ::testing::Test {
+protected:
+    MeterChoiceTest() { SettingsFile().clear(); }
+    ~MeterChoiceTest() override { SettingsFile().clear(); }
+
+    // As the user picks a row from the list.
+    static void Choose(TForm2& window, const QString& caption) {
+        window.Meter->setCurrentIndex(window.Meter->findText(caption));
+        window.MeterChange();
+    }
+
+    static QStringList SerialFields(const TForm2& window) {
+        return {window.BaudRate->currentText(), window.ByteSize->text(),
+                window.Parity->currentText(),   window.StopBits->currentText(),
+                window.Send_Mess->text(),       window.LastCh->currentText()};
+    }
+
+    static QStringList LineSettings(const app::PortSetup& line) {
+        const app::PortSettings& s = line.Settings();
+        return {s.baudRate, s.byteSize, s.parity, s.stopBits, s.query, s.terminator};
+    }
+
+    app::ErrorReport report;
+    TForm2 form{report};
+};
+
+// --- the controls ---
+
+struct PlaceCase {
+    const char* name;
+    QRect geometry;  // within MeterFields
+    QString text;
+};
+
+const std::vector<PlaceCase> kPlaces{
+    {"L_Meter", {0, 0, 48, 12}, "メーター"},      {"Meter", {64, 0, 97, 20}, "標準"},
+    {"L_Host", {0, 24, 36, 12}, "ホスト"},        {"Host", {64, 24, 121, 20}, ""},
+    {"L_TcpPort", {0, 48, 60, 12}, "ポート番号"}, {"TcpPort", {64, 48, 41, 20}, "5025"},
+};
+
+class MeterPlaceTest : public MeterChoiceTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+QString TextOf(const QWidget* control) {
+    if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    return QStringLiteral("<no text>");
+}
+
+// The box lies over the panel's free corner: no control of the panel lies under any of its own.
+TEST_P(MeterPlaceTest, SitsInTheFreeCornerWithItsText) {
+    const PlaceCase& c = GetParam();
+    const auto* control = form.MeterFields->findChild<QWidget*>(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), c.geometry);
+    EXPECT_EQ(TextOf(control), c.text);
+    const QRect onPanel = c.geometry.translated(form.MeterFields->pos() - form.Panel1->pos());
+    EXPECT_TRUE(QRect(QPoint(4, 0), form.size()).contains(onPanel));
+    for (const QWidget* other :
+         form.Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(onPanel.intersects(other->geometry())) << other->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, MeterPlaceTest, ::testing::ValuesIn(kPlaces), CaseName());
+
+TEST_F(MeterChoiceTest, TheBoxLiesBelowTheTerminatorOnThePanel) {
+    EXPECT_EQ(form.MeterFields->geometry().translated(-form.Panel1->pos()),
+              QRect(16, 256, 185, 68));
+    EXPECT_FALSE(form.Meter->isEditable());
+    QStringList rows;
+    for (int i = 0; i < form.Meter->count(); ++i)
+        rows << form.Meter->itemText(i);
+    EXPECT_EQ(rows, QStringList({"標準", "SCPI", "SCPI (LAN)", "FS9721", "FS9922", "ES51922"}));
+}
+
+TEST_F(MeterChoiceTest, TabOrderGoesOnFromTheTerminatorToTheMeter) {
+    QStringList order;
+    for (QWidget* w = form.LastCh; order.size() < 4; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus && !qobject_cast<QComboBox*>(w->parentWidget()))
+            order << w->objectName();
+    EXPECT_EQ(order, QStringList({"LastCh", "Meter", "Host", "TcpPort"}));
+}
+
+// --- a row chosen ---
+
+struct RowCase {
+    const char* name;
+    QString caption;
+    QString profile;
+    bool lan;
+    QStringList serial;  // baud rate, byte size, parity, stop bits, query, terminator
+};
+
+const std::vector<RowCase> kRows{
+    {"Standard", "標準", "standard", false, {"1200", "7", "0", "2", "D", "None"}},
+    {"Scpi", "SCPI", "scpi", false, {"9600", "8", "0", "0", "MEAS:VOLT:DC?", "NewLine"}},
+    {"ScpiLan", "SCPI (LAN)", "scpi", true, {"9600", "8", "0", "0", "MEAS:VOLT:DC?", "NewLine"}},
+    {"Fs9721", "FS9721", "fs9721", false, {"2400", "8", "0", "0", "", "None"}},
+    {"Fs9922", "FS9922", "fs9922", false, {"2400", "8", "0", "0", "", "None"}},
+    {"Es51922", "ES51922", "es51922", false, {"19200", "7", "1", "0", "", "None"}},
+};
+
+class MeterRowTest : public MeterChoiceTest, public ::testing::WithParamInterface<RowCase> {};
+
+// From fields the user had changed, and from each other row.
+TEST_P(MeterRowTest, FillsTheSerialSettingsInTheFieldsAndTheLine) {
+    const RowCase& c = GetParam();
+    for (const RowCase& before : kRows) {
+        Choose(form, before.caption);
+        form.ByteSize->setText(QStringLiteral("5"));
+        form.Send_Mess->setText(QStringLiteral("typed"));
+        Choose(form, c.caption);
+        EXPECT_EQ(SerialFields(form), c.serial) << "after " << before.name;
+        EXPECT_EQ(LineSettings(form.Line()), c.serial) << "after " << before.name;
+        EXPECT_EQ(form.Line().Settings().meter, c.profile);
+        EXPECT_EQ(form.Line().Settings().lan, c.lan);
+    }
+}
+
+TEST_P(MeterRowTest, EnablesTheHostAndPortForTheLanOnly) {
+    Choose(form, GetParam().caption);
+    for (const QWidget* control :
+         {static_cast<QWidget*>(form.L_Host), static_cast<QWidget*>(form.Host),
+          static_cast<QWidget*>(form.L_TcpPort), static_cast<QWidget*>(form.TcpPort)})
+        EXPECT_EQ(control->isEnabled(), GetParam().lan) << control->objectName().toStdString();
+}
+
+TEST_P(MeterRowTest, LeavesTheFieldsToTheUserAfterwards) {
+    Choose(form, GetParam().caption);
+    form.BaudRate->setCurrentText(QStringLiteral("4800"));
+    form.ByteSize->setText(QStringLiteral("8"));
+    form.Send_Mess->setText(QStringLiteral("READ?"));
+    EXPECT_EQ(form.Line().Settings().baudRate, QStringLiteral("4800"));
+    EXPECT_EQ(form.Line().Settings().byteSize, QStringLiteral("8"));
+    EXPECT_EQ(form.Line().Settings().query, QStringLiteral("READ?"));
+    EXPECT_EQ(form.Line().Settings().meter, GetParam().profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MeterRowTest, ::testing::ValuesIn(kRows), CaseName());
+
+TEST_F(MeterChoiceTest, TheStandardRowIsWhereTheWindowStartsAndLeavesEverythingAsItWas) {
+    const TForm2 fresh{report};
+    EXPECT_EQ(fresh.Meter->currentText(), QStringLiteral("標準"));
+    EXPECT_FALSE(fresh.Host->isEnabled());
+    Choose(form, QStringLiteral("FS9721"));
+    Choose(form, QStringLiteral("標準"));
+    EXPECT_EQ(SerialFields(form), SerialFields(fresh));
+    EXPECT_EQ(form.PortName->text(), fresh.PortName->text());
+    EXPECT_EQ(form.Recieve_Mess->text(), QStringLiteral("0"));
+}
+
+TEST_F(MeterChoiceTest, ARowPickedWithTheKeyboardIsChosen) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing_support::kPatienceMs));
+    form.Meter->setFocus();
+    QTest::keyClick(form.Meter, Qt::Key_Down);
+    EXPECT_EQ(form.Meter->currentText(), QStringLiteral("SCPI"));
+    EXPECT_EQ(form.Send_Mess->text(), QStringLiteral("MEAS:VOLT:DC?"));
+    EXPECT_EQ(form.Line().Settings().meter, QStringLiteral("scpi"));
+}
+
+// --- what Recieve_Mess shows ---
+
+struct ShownCase {
+    const char* name;
+    QString caption;
+    std::string sent;
+    QString shown;
+};
+
+const std::vector<ShownCase> kShown{
+    {"StandardAsTheBytesCame", "標準",
+     "DC \xB5"
+     "12.34 mV \r",
+     "DC \u00B5"
+     "12.34 mV \r"},
+    {"ScpiAsText", "SCPI", "+1.23456789E-03\n", "+1.23456789E-03\n"},
+    {"Fs9721InHex", "FS9721", "\x17\x2D\x3F\x4B\x5E\x6A\x7F\x84\x97\xA0\xB0\xC4\xD8\xE0",
+     "17 2D 3F 4B 5E 6A 7F 84 97 A0 B0 C4 D8 E0"},
+    {"Fs9922InHexWithItsZeroBytes", "FS9922", std::string("+0123 1\0\0\x80\0\0\r\n", 14),
+     "2B 30 31 32 33 20 31 00 00 80 00 00 0D 0A"},
+    {"Es51922InHex", "ES51922", "023456;00000\r\n", "30 32 33 34 35 36 3B 30 30 30 30 30 0D 0A"},
+};
+
+class ShownReplyTest : public MeterChoiceTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// A pseudo-terminal carries 8 data bits and no parity, whatever the row filled in.
+TEST_P(ShownReplyTest, RecieveMessShowsTheLastReadAsItsProfileReadsIt) {
+    const ShownCase& c = GetParam();
+    testing_support::PtyPair meter;
+    const testing_support::LineEnd port = testing_support::WatchPort(meter.Name());
+    Choose(form, c.caption);
+    testing_support::PointAt(form, meter.Name());
+    form.Parity->setCurrentText(QStringLiteral("0"));
+    form.OpenComm();
+    ASSERT_EQ(form.ERROR_MESS->text(), QString());
+    meter.Send(c.sent);
+    ASSERT_TRUE(port.WaitForArrival(c.sent.size()));
+    form.ReadReply();
+    EXPECT_EQ(form.Recieve_Mess->text(), c.shown);
+    form.CloseComm();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ShownReplyTest, ::testing::ValuesIn(kShown), CaseName());
+
+// --- the settings file ---
+
+TEST_F(MeterChoiceTest, TheChoiceSurvivesARestart) {
+    auto windows = std::make_unique<app::ProgramWindows>(report);
+    windows->form1.Timer1->stop();
+    TForm2& before = windows->Form2();
+    Choose(before, QStringLiteral("SCPI (LAN)"));
+    before.Host->clear();
+    QTest::keyClicks(before.Host, QStringLiteral("192.168.0.5"));
+    before.TcpPort->clear();
+    QTest::keyClicks(before.TcpPort, QStringLiteral("5026"));
+
+    windows.reset();
+    windows = std::make_unique<app::ProgramWindows>(report);
+    windows->form1.Timer1->stop();
+    const app::PortSettings& line = windows->line.Settings();
+    EXPECT_EQ(line.meter, QStringLiteral("scpi"));
+    EXPECT_TRUE(line.lan);
+    EXPECT_EQ(line.host, QStringLiteral("192.168.0.5"));
+    EXPECT_EQ(line.tcpPort, QStringLiteral("5026"));
+    EXPECT_EQ(LineSettings(windows->line), kRows[2].serial);
+    const TForm2& after = windows->Form2();
+    EXPECT_EQ(after.Meter->currentText(), QStringLiteral("SCPI (LAN)"));
+    EXPECT_EQ(after.Host->text(), QStringLiteral("192.168.0.5"));
+    EXPECT_EQ(after.TcpPort->text(), QStringLiteral("5026"));
+    EXPECT_TRUE(after.Host->isEnabled());
+}
+
+TEST_F(MeterChoiceTest, TheSettingsFileHoldsTheChoiceAloneAndOnlyOnceTheUserMadeOne) {
+    app::ProgramWindows windows(report);
+    windows.form1.Timer1->stop();
+    TForm2& window = windows.Form2();
+    window.PortName->setText(QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(SettingsFile().allKeys(), QStringList());
+
+    Choose(window, QStringLiteral("FS9922"));
+    window.BaudRate->setCurrentText(QStringLiteral("4800"));
+    QStringList keys = SettingsFile().allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"meter/host", "meter/lan", "meter/profile", "meter/tcpPort"}));
+    EXPECT_EQ(SettingsFile().value("meter/profile").toString(), QStringLiteral("fs9922"));
+}
+
+struct KeptCase {
+    const char* name;
+    QString profile;
+    bool lan;
+    QString meter;  // what the line takes
+    QString baudRate;
+};
+
+class KeptChoiceTest : public MeterChoiceTest, public ::testing::WithParamInterface<KeptCase> {};
+
+// A file edited by hand may name a choice the window does not offer: the line stays standard.
+TEST_P(KeptChoiceTest, TheLineStartsWithTheKeptChoiceItsOwnSerialSettingsWithIt) {
+    const KeptCase& c = GetParam();
+    SettingsFile().setValue("meter/profile", c.profile);
+    SettingsFile().setValue("meter/lan", c.lan);
+    app::ProgramWindows windows(report);
+    windows.form1.Timer1->stop();
+    EXPECT_EQ(windows.line.Settings().meter, c.meter);
+    EXPECT_EQ(windows.line.Settings().baudRate, c.baudRate);
+    EXPECT_EQ(windows.Form2().BaudRate->currentText(), c.baudRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeptChoiceTest,
+    ::testing::Values(KeptCase{"Fs9922", "fs9922", false, "fs9922", "2400"},
+                      KeptCase{"ScpiOverTheLan", "scpi", true, "scpi", "9600"},
+                      KeptCase{"Es51922", "es51922", false, "es51922", "19200"},
+                      KeptCase{"UnknownProfile", "ut61x", false, "standard", "1200"},
+                      KeptCase{"ChipOverTheLan", "fs9721", true, "standard", "1200"},
+                      KeptCase{"Empty", "", false, "standard", "1200"}),
+    CaseName());
+
+}  // namespace
