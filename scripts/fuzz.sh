@@ -8,7 +8,7 @@ set -euo pipefail
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
-targets=(canvas conversions reading record_log replay)
+targets=(canvas conversions es51922 fs9721 fs9922 reading record_log replay scpi_reply sigrok_line)
 # Comparison-heavy parsers gain from value profiles; the record log loses two thirds of its runs.
 declare -A extra_options=([conversions]=-use_value_profile=1 [reading]=-use_value_profile=1)
 
