@@ -30,7 +30,7 @@ void TForm2::BuildMeterFields() {
     L_Meter = AddLabel(box, "L_Meter", QStringLiteral("メーター"), {0, 0, 48, 12});
     Meter = Place(new QComboBox(box), "Meter", {64, 0, 97, 20});
     for (const app::MeterRow& row : app::MeterRows())
-        Meter->addItem(QString::fromUtf8(row.caption));
+        Meter->addItem(row.caption);
     Meter->setCurrentIndex(app::MeterRowOf(settings.meter, settings.lan).value_or(-1));
     L_Host = AddLabel(box, "L_Host", QStringLiteral("ホスト"), {0, 24, 36, 12});
     Host = AddEdit(box, "Host", settings.host, {64, 24, 121, 20});
@@ -58,10 +58,9 @@ void TForm2::MeterChange() {
     const int index = Meter->currentIndex();
     if (index < 0) return;
     const app::MeterRow& row = app::MeterRows()[static_cast<std::size_t>(index)];
-    const QString profile = QString::fromLatin1(row.profile);
-    line_.SetMeter(profile);
+    line_.SetMeter(row.profile);
     line_.SetLan(row.lan);
-    app::ApplyProfileDefaults(line_, profile);
+    app::ApplyProfileDefaults(line_, row.profile);
     ShowLineSettings();
     EnableLanFields();
     app::SaveMeterChoice(line_.Settings());

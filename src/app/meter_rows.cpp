@@ -1,40 +1,51 @@
 #include "app/meter_rows.h"
 
-#include <array>
+#include <string_view>
+
+#include "core/meters/meter_profile.h"
 
 namespace app {
 namespace {
 
-constexpr std::array kRows{
-    MeterRow{"標準", "standard", false},  MeterRow{"SCPI", "scpi", false},
-    MeterRow{"SCPI (LAN)", "scpi", true}, MeterRow{"FS9721", "fs9721", false},
-    MeterRow{"FS9922", "fs9922", false},  MeterRow{"ES51922", "es51922", false},
-};
+QString TextOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// Their frames are binary or fixed-width fields, unreadable as text.
-constexpr std::array kChipProfiles{"fs9721", "fs9922", "es51922"};
+// The line takes a LAN meter as the serial profile that reads the same replies, over TCP.
+std::string_view LineProfileOf(const core::MeterProfile& profile) {
+    if (profile.link != core::Link::kLan) return profile.name;
+    for (const core::MeterProfile& serial : core::MeterProfiles())
+        if (serial.link == core::Link::kSerial && serial.parse == profile.parse) return serial.name;
+    return profile.name;
+}
 
-bool IsChip(const QString& profile) {
-    for (const char* chip : kChipProfiles)
-        if (profile == QLatin1String(chip)) return true;
-    return false;
+std::vector<MeterRow> RowsOfTheTable() {
+    std::vector<MeterRow> rows;
+    for (const core::MeterProfile& profile : core::MeterProfiles())
+        rows.push_back({TextOf(profile.choiceText), TextOf(LineProfileOf(profile)),
+                        profile.link == core::Link::kLan});
+    return rows;
 }
 
 }  // namespace
 
-std::span<const MeterRow> MeterRows() {
-    return kRows;
+const std::vector<MeterRow>& MeterRows() {
+    static const std::vector<MeterRow> rows = RowsOfTheTable();
+    return rows;
 }
 
 std::optional<int> MeterRowOf(const QString& profile, bool lan) {
-    for (std::size_t i = 0; i < kRows.size(); ++i)
-        if (profile == QLatin1String(kRows[i].profile) && lan == kRows[i].lan)
-            return static_cast<int>(i);
+    const std::vector<MeterRow>& rows = MeterRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].profile == profile && rows[i].lan == lan) return static_cast<int>(i);
     return std::nullopt;
 }
 
+// A chip's frame is binary or fixed-width fields, unreadable as text.
 QString ShownReply(const QString& profile, const QByteArray& bytes) {
-    if (IsChip(profile)) return QString::fromLatin1(bytes.toHex(' ').toUpper());
+    const core::MeterProfile* shown = core::FindProfile(profile.toStdString());
+    if (shown != nullptr && shown->framing == core::Framing::kChipFrame)
+        return QString::fromLatin1(bytes.toHex(' ').toUpper());
     return QString::fromLatin1(bytes.constData());
 }
 

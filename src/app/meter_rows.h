@@ -1,21 +1,22 @@
 #pragma once
-// The rows of the settings window's "メーター" choice: each names a meter profile and whether
-// the meter is reached over the LAN, and tells how Recieve_Mess shows what the meter sent.
+// The rows of the settings window's "メーター" choice, one per meter profile in the profile
+// table's order: the profile the line takes and whether the meter is reached over the LAN.
+// Also how Recieve_Mess shows what a meter of a profile sent.
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <span>
+#include <vector>
 
 namespace app {
 
 struct MeterRow {
-    const char* caption;  // UTF-8
-    const char* profile;
+    QString caption;
+    QString profile;
     bool lan;
 };
 
-std::span<const MeterRow> MeterRows();
+const std::vector<MeterRow>& MeterRows();
 
 // The row of this profile and way, if the choice has one.
 std::optional<int> MeterRowOf(const QString& profile, bool lan);

@@ -1,41 +1,69 @@
 #include "session/meter_choice.h"
 
-#include <array>
+#include "core/meters/meter_profile.h"
 
 namespace app {
 namespace {
 
-struct ProfileDefaults {
-    const char* profile;
-    const char* baudRate;
-    const char* byteSize;
-    const char* parity;    // 0 none, 1 odd, 2 even
-    const char* stopBits;  // 0 one, 1 one and a half, 2 two
-    const char* query;
-    const char* terminator;
-};
+// The codes the parity and stop bits fields take.
+QString ParityCode(core::Parity parity) {
+    switch (parity) {
+        case core::Parity::kOdd:
+            return QStringLiteral("1");
+        case core::Parity::kEven:
+            return QStringLiteral("2");
+        case core::Parity::kNone:
+            break;
+    }
+    return QStringLiteral("0");
+}
 
-// The handheld chip families stream without being asked: no query at all.
-constexpr std::array kDefaults{
-    ProfileDefaults{"standard", "1200", "7", "0", "2", "D", "None"},
-    ProfileDefaults{"scpi", "9600", "8", "0", "0", "MEAS:VOLT:DC?", "NewLine"},
-    ProfileDefaults{"fs9721", "2400", "8", "0", "0", "", "None"},
-    ProfileDefaults{"fs9922", "2400", "8", "0", "0", "", "None"},
-    ProfileDefaults{"es51922", "19200", "7", "1", "0", "", "None"},
-};
+QString StopBitsCode(int stopBits) {
+    return stopBits == 2 ? QStringLiteral("2") : QStringLiteral("0");
+}
+
+void ApplySerial(PortSetup& line, const core::SerialSettings& serial) {
+    line.SetBaudRate(QString::number(serial.baud));
+    line.SetByteSize(QString::number(serial.dataBits));
+    line.SetParity(ParityCode(serial.parity));
+    line.SetStopBits(StopBitsCode(serial.stopBits));
+}
+
+// A meter that streams is asked nothing; one with a query of its own is asked it, each query
+// ended as its replies are.
+void ApplyQuery(PortSetup& line, const core::MeterProfile& profile) {
+    if (!profile.asks) {
+        line.SetQuery({});
+        line.SetTerminator(QStringLiteral("None"));
+    } else if (!profile.defaultQuery.empty()) {
+        line.SetQuery(QString::fromUtf8(profile.defaultQuery.data(),
+                                        static_cast<qsizetype>(profile.defaultQuery.size())));
+        if (profile.framing == core::Framing::kLine) line.SetTerminator(QStringLiteral("NewLine"));
+    }
+}
+
+// The standard meter is the one the window's initial settings are for.
+void ApplyInitialSettings(PortSetup& line) {
+    const PortSettings initial;
+    line.SetBaudRate(initial.baudRate);
+    line.SetByteSize(initial.byteSize);
+    line.SetParity(initial.parity);
+    line.SetStopBits(initial.stopBits);
+    line.SetQuery(initial.query);
+    line.SetTerminator(initial.terminator);
+}
 
 }  // namespace
 
 void ApplyProfileDefaults(PortSetup& line, const QString& profile) {
-    for (const ProfileDefaults& d : kDefaults) {
-        if (profile != QLatin1String(d.profile)) continue;
-        line.SetBaudRate(QString::fromLatin1(d.baudRate));
-        line.SetByteSize(QString::fromLatin1(d.byteSize));
-        line.SetParity(QString::fromLatin1(d.parity));
-        line.SetStopBits(QString::fromLatin1(d.stopBits));
-        line.SetQuery(QString::fromLatin1(d.query));
-        line.SetTerminator(QString::fromLatin1(d.terminator));
+    const core::MeterProfile* chosen = core::FindProfile(profile.toStdString());
+    if (chosen == nullptr) return;
+    if (chosen->name == "standard") {
+        ApplyInitialSettings(line);
+        return;
     }
+    if (chosen->serial) ApplySerial(line, *chosen->serial);
+    ApplyQuery(line, *chosen);
 }
 
 }  // namespace app

@@ -8,8 +8,9 @@
 
 namespace app {
 
-// Fills the line's baud rate, byte size, parity, stop bits, query and terminator with the
-// profile's; a profile without settings of its own ("sigrok") leaves them as they are.
+// Fills the line with what the profile needs (core/meters/meter_profile.h): its serial
+// settings where it has its own, its query and terminator; the rest stays as it is. The
+// standard meter takes the window's initial settings back.
 void ApplyProfileDefaults(PortSetup& line, const QString& profile);
 
 }  // namespace app

@@ -104,7 +104,8 @@ TEST_F(MeterChoiceTest, TheBoxLiesBelowTheTerminatorOnThePanel) {
     QStringList rows;
     for (int i = 0; i < form.Meter->count(); ++i)
         rows << form.Meter->itemText(i);
-    EXPECT_EQ(rows, QStringList({"標準", "SCPI", "SCPI (LAN)", "FS9721", "FS9922", "ES51922"}));
+    EXPECT_EQ(rows,
+              QStringList({"標準", "SCPI", "SCPI (LAN)", "FS9721", "FS9922", "ES51922", "sigrok"}));
 }
 
 TEST_F(MeterChoiceTest, TabOrderGoesOnFromTheTerminatorToTheMeter) {
@@ -122,32 +123,51 @@ struct RowCase {
     QString caption;
     QString profile;
     bool lan;
-    QStringList serial;  // baud rate, byte size, parity, stop bits, query, terminator
+    // From a fresh window: baud rate, byte size, parity, stop bits, query, terminator.
+    QStringList serial;
+    bool ownLine;  // the profile's serial settings replace whatever the fields held
 };
 
+// SCPI and sigrok keep the window's serial settings; the chips need their own, and the standard
+// meter the window's initial ones.
 const std::vector<RowCase> kRows{
-    {"Standard", "標準", "standard", false, {"1200", "7", "0", "2", "D", "None"}},
-    {"Scpi", "SCPI", "scpi", false, {"9600", "8", "0", "0", "MEAS:VOLT:DC?", "NewLine"}},
-    {"ScpiLan", "SCPI (LAN)", "scpi", true, {"9600", "8", "0", "0", "MEAS:VOLT:DC?", "NewLine"}},
-    {"Fs9721", "FS9721", "fs9721", false, {"2400", "8", "0", "0", "", "None"}},
-    {"Fs9922", "FS9922", "fs9922", false, {"2400", "8", "0", "0", "", "None"}},
-    {"Es51922", "ES51922", "es51922", false, {"19200", "7", "1", "0", "", "None"}},
+    {"Standard", "標準", "standard", false, {"1200", "7", "0", "2", "D", "None"}, true},
+    {"Scpi", "SCPI", "scpi", false, {"1200", "7", "0", "2", "MEAS:VOLT:DC?", "NewLine"}, false},
+    {"ScpiLan",
+     "SCPI (LAN)",
+     "scpi",
+     true,
+     {"1200", "7", "0", "2", "MEAS:VOLT:DC?", "NewLine"},
+     false},
+    {"Fs9721", "FS9721", "fs9721", false, {"2400", "8", "0", "0", "", "None"}, true},
+    {"Fs9922", "FS9922", "fs9922", false, {"2400", "8", "0", "0", "", "None"}, true},
+    {"Es51922", "ES51922", "es51922", false, {"19200", "7", "1", "0", "", "None"}, true},
+    {"Sigrok", "sigrok", "sigrok", false, {"1200", "7", "0", "2", "", "None"}, false},
 };
 
 class MeterRowTest : public MeterChoiceTest, public ::testing::WithParamInterface<RowCase> {};
 
-// From fields the user had changed, and from each other row.
-TEST_P(MeterRowTest, FillsTheSerialSettingsInTheFieldsAndTheLine) {
+TEST_P(MeterRowTest, FillsWhatItsProfileNeedsIntoTheFieldsAndTheLine) {
+    const RowCase& c = GetParam();
+    Choose(form, c.caption);
+    EXPECT_EQ(SerialFields(form), c.serial);
+    EXPECT_EQ(LineSettings(form.Line()), c.serial);
+    EXPECT_EQ(form.Line().Settings().meter, c.profile);
+    EXPECT_EQ(form.Line().Settings().lan, c.lan);
+}
+
+// From fields the user had changed, after each other row.
+TEST_P(MeterRowTest, TheFieldsShowTheLineWhicheverRowCameBefore) {
     const RowCase& c = GetParam();
     for (const RowCase& before : kRows) {
         Choose(form, before.caption);
         form.ByteSize->setText(QStringLiteral("5"));
         form.Send_Mess->setText(QStringLiteral("typed"));
         Choose(form, c.caption);
-        EXPECT_EQ(SerialFields(form), c.serial) << "after " << before.name;
-        EXPECT_EQ(LineSettings(form.Line()), c.serial) << "after " << before.name;
-        EXPECT_EQ(form.Line().Settings().meter, c.profile);
-        EXPECT_EQ(form.Line().Settings().lan, c.lan);
+        EXPECT_EQ(SerialFields(form), LineSettings(form.Line())) << "after " << before.name;
+        if (c.ownLine) {
+            EXPECT_EQ(SerialFields(form).mid(0, 4), c.serial.mid(0, 4)) << "after " << before.name;
+        }
     }
 }
 
@@ -284,32 +304,33 @@ struct KeptCase {
     const char* name;
     QString profile;
     bool lan;
-    QString meter;  // what the line takes
-    QString baudRate;
+    const RowCase& taken;  // the row the line and the window start on
 };
 
 class KeptChoiceTest : public MeterChoiceTest, public ::testing::WithParamInterface<KeptCase> {};
 
 // A file edited by hand may name a choice the window does not offer: the line stays standard.
-TEST_P(KeptChoiceTest, TheLineStartsWithTheKeptChoiceItsOwnSerialSettingsWithIt) {
+TEST_P(KeptChoiceTest, TheLineStartsWithTheKeptChoiceItsSerialSettingsWithIt) {
     const KeptCase& c = GetParam();
     SettingsFile().setValue("meter/profile", c.profile);
     SettingsFile().setValue("meter/lan", c.lan);
     app::ProgramWindows windows(report);
     windows.form1.Timer1->stop();
-    EXPECT_EQ(windows.line.Settings().meter, c.meter);
-    EXPECT_EQ(windows.line.Settings().baudRate, c.baudRate);
-    EXPECT_EQ(windows.Form2().BaudRate->currentText(), c.baudRate);
+    EXPECT_EQ(windows.line.Settings().meter, c.taken.profile);
+    EXPECT_EQ(windows.line.Settings().lan, c.taken.lan);
+    EXPECT_EQ(LineSettings(windows.line), c.taken.serial);
+    EXPECT_EQ(windows.Form2().Meter->currentText(), c.taken.caption);
+    EXPECT_EQ(SerialFields(windows.Form2()), c.taken.serial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, KeptChoiceTest,
-    ::testing::Values(KeptCase{"Fs9922", "fs9922", false, "fs9922", "2400"},
-                      KeptCase{"ScpiOverTheLan", "scpi", true, "scpi", "9600"},
-                      KeptCase{"Es51922", "es51922", false, "es51922", "19200"},
-                      KeptCase{"UnknownProfile", "ut61x", false, "standard", "1200"},
-                      KeptCase{"ChipOverTheLan", "fs9721", true, "standard", "1200"},
-                      KeptCase{"Empty", "", false, "standard", "1200"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, KeptChoiceTest,
+                         ::testing::Values(KeptCase{"Fs9922", "fs9922", false, kRows[4]},
+                                           KeptCase{"ScpiOverTheLan", "scpi", true, kRows[2]},
+                                           KeptCase{"Es51922", "es51922", false, kRows[5]},
+                                           KeptCase{"UnknownProfile", "ut61x", false, kRows[0]},
+                                           KeptCase{"ChipOverTheLan", "fs9721", true, kRows[0]},
+                                           KeptCase{"CoreName", "scpi-lan", false, kRows[0]},
+                                           KeptCase{"Empty", "", false, kRows[0]}),
+                         CaseName());
 
 }  // namespace
