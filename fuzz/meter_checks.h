@@ -31,9 +31,9 @@ inline void CheckLoggedReading(const core::MeterValue& value) {
         return;
     }
     const std::size_t point = reading.find('.');
-    Require((reading[0] == '+' || reading[0] == '-') && point != std::string::npos &&
+    Require((reading[0] == ' ' || reading[0] == '-') && point != std::string::npos &&
                 point == reading.rfind('.'),
-            "a logged reading is a sign, digits and one point");
+            "a logged reading is a sign column, digits and one point");
     Require(reading.size() == 7 || (reading.size() > 7 && point == reading.size() - 1),
             "a logged reading has seven columns, or more with the point last");
     const double halfLastDigit =

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "serial/byte_line.h"
+
 class QSerialPort;
 
 namespace serial {
@@ -28,9 +30,7 @@ struct CommState {
     bool operator==(const CommState&) const = default;
 };
 
-enum class HandleState { NeverOpened, Open, Refused, Closed };
-
-class CommPort {
+class CommPort final : public ByteLine {
 public:
     // The longest port name the name buffer holds, in bytes.
     static constexpr qsizetype kMaxNameBytes = 7;
@@ -58,18 +58,18 @@ public:
 
     // Returns once every byte is written, or the write failed. A line that takes no more bytes
     // within kWriteWaitMs fails the write; what it did not take is dropped.
-    bool Write(const QByteArray& bytes);
+    bool Write(const QByteArray& bytes) override;
     // Delivers at once what has arrived, at most max bytes; the rest waits for the next read.
     // received is empty when the read fails.
-    bool Read(QByteArray& received, qsizetype max);
+    bool Read(QByteArray& received, qsizetype max) override;
     // Everything that has arrived, left in place for the next read; empty when the read fails.
-    bool Peek(QByteArray& waiting);
+    bool Peek(QByteArray& waiting) override;
     void Close();
 
-    HandleState State() const { return state_; }
+    HandleState State() const override { return state_; }
     // The handle is open but its line went away: Qt reported a read, write or resource error
     // and the port was closed. Steps fail until the handle is opened again or closed.
-    bool LineLost() const;
+    bool LineLost() const override;
 
 private:
     QSerialPort* Live() const;

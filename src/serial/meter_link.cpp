@@ -1,6 +1,7 @@
 #include "serial/meter_link.h"
 
 #include <string_view>
+#include <utility>
 
 #include "core/reply_layout.h"
 #include "serial/reply_backlog.h"
@@ -25,24 +26,45 @@ bool BeforeTheReadingsEnd(const QByteArray& waiting) {
 // Every step runs on whatever the earlier steps left.
 void MeterLink::OpenDevice(const QString& name) {
     deviceName_ = name;
-    openFault_.clear();
-    heard_ = lineEndSeen_ = replyCut_ = false;
+    StartOpen(false);
     ShowOpenStep(port_.Open(name) ? QString() : QStringLiteral("In CreateFile"));
     CommState present;
     if (!port_.GetState(present)) ShowOpenStep(QStringLiteral("In GetCommState"));
 }
 
 void MeterLink::Configure(const CommState& state) {
-    opened_ = {deviceName_, state};
+    opened_ = {deviceName_, state, false, {}, 0};
     if (!port_.SetState(state)) ShowOpenStep(QStringLiteral("In SetCommState"));
     // Reads never wait and writes end within a bound on this port: there are no time-outs to set.
     port_.SetDtr(true);
 }
 
+void MeterLink::OpenTcp(const QString& host, std::uint16_t port) {
+    StartOpen(true);
+    opened_ = {host + u':' + QString::number(port), {}, true, host, port};
+    ShowOpenStep(tcp_.Open(host, port) ? QString() : QStringLiteral("In CreateFile"));
+}
+
 void MeterLink::Reopen() {
     const OpenedLine line = opened_;
+    if (line.lan) {
+        OpenTcp(line.host, line.tcpPort);
+        return;
+    }
     OpenDevice(line.name);
     Configure(line.state);
+}
+
+// An open on one kind of line lets the other go.
+void MeterLink::StartOpen(bool lan) {
+    if (lan)
+        port_.Close();
+    else
+        tcp_.Close();
+    lan_ = lan;
+    openFault_.clear();
+    heard_ = lineEndSeen_ = replyCut_ = false;
+    setupDue_ = true;
 }
 
 void MeterLink::ShowOpenStep(const QString& message) {
@@ -54,23 +76,38 @@ void MeterLink::Close() {
     port_.SetDtr(false);
     port_.Purge();
     port_.Close();
+    tcp_.Close();
 }
 
 void MeterLink::SendCommand() {
-    if (query_.text.size() > kMaxQueryBytes || !port_.Write(query_.text + query_.terminator))
-        TellStep(QStringLiteral("In WriteFile"));
+    if (std::exchange(setupDue_, false)) SendSetupLines();
+    if (!Send(query_.text)) TellStep(QStringLiteral("In WriteFile"));
+}
+
+bool MeterLink::Send(const QByteArray& text) {
+    return text.size() <= kMaxQueryBytes && Active().Write(text + query_.terminator);
+}
+
+// Each line once: a line that fails is told, and the open after the next loss sends them again.
+void MeterLink::SendSetupLines() {
+    for (const QByteArray& line : setupLines_)
+        if (!Send(line)) TellStep(QStringLiteral("In WriteFile"));
 }
 
 void MeterLink::ReadReply() {
     QByteArray received;
-    if (!port_.Read(received, kReceiveBytes)) TellStep(QStringLiteral("In ReadFile"));
+    if (!Active().Read(received, kReceiveBytes)) TellStep(QStringLiteral("In ReadFile"));
     heard_ = heard_ || !received.isEmpty();
     Deliver(received);
 }
 
 void MeterLink::ReadNewestReply() {
+    if (framer_) {
+        ReadNewestFrame();
+        return;
+    }
     QByteArray waiting;
-    if (!port_.Peek(waiting)) {
+    if (!Active().Peek(waiting)) {
         TellStep(QStringLiteral("In ReadFile"));
         Deliver({});
         return;
@@ -85,10 +122,23 @@ void MeterLink::ReadNewestReply() {
         ReadWithoutLineEnds(waiting.size());
 }
 
+void MeterLink::ReadNewestFrame() {
+    QByteArray waiting;
+    QByteArray taken;
+    const bool peeked = Active().Peek(waiting);
+    const FrameCut cut = framer_(BytesOf(waiting));
+    if (!peeked || !Active().Read(taken, static_cast<qsizetype>(cut.consumed)))
+        TellStep(QStringLiteral("In ReadFile"));
+    heard_ = heard_ || !waiting.isEmpty();
+    const bool whole = cut.length > 0 && cut.begin + cut.length <= std::size_t(taken.size());
+    Deliver(whole ? taken.mid(static_cast<qsizetype>(cut.begin), static_cast<qsizetype>(cut.length))
+                  : QByteArray());
+}
+
 void MeterLink::ReadWithoutLineEnds(qsizetype waiting) {
     const bool backlog = waiting > kReceiveBytes;
     QByteArray received;
-    if (!port_.Read(received, backlog ? waiting : kReceiveBytes))
+    if (!Active().Read(received, backlog ? waiting : kReceiveBytes))
         TellStep(QStringLiteral("In ReadFile"));
     if (backlog) received.clear();
     // More may have come since the look at what was waiting.
@@ -101,7 +151,7 @@ void MeterLink::ReadWithoutLineEnds(qsizetype waiting) {
 void MeterLink::ReadThroughNewestLineEnd(const QByteArray& waiting) {
     QByteArray taken;
     const auto length = static_cast<qsizetype>(ThroughNewestLineEnd(BytesOf(waiting)));
-    if (!port_.Read(taken, length)) TellStep(QStringLiteral("In ReadFile"));
+    if (!Active().Read(taken, length)) TellStep(QStringLiteral("In ReadFile"));
     std::string_view replies = BytesOf(taken);
     if (replyCut_ && !taken.isEmpty()) {
         replies.remove_prefix(ThroughFirstLineEnd(replies));

@@ -1,19 +1,26 @@
 #pragma once
 // The line to the meter: the program's one port, the settings it was opened with, the query
-// it sends, and the step messages. The settings window feeds it and shows what it tells; the
-// recorder's tick samples through it whether the window is shown, hidden or not built yet.
-// The last step message and the last read stay with the link, for a window built later.
+// it sends, and the step messages. The port is a serial port or, for a meter on the LAN, a TCP
+// connection (serial/tcp_line.h) with the same steps and messages. The settings window feeds it and
+// shows what it tells; the recorder's tick samples through it whether the window is shown, hidden
+// or not built yet. The last step message and the last read stay with the link, for a window built
+// later.
 //
 // A failing step never raises: it tells its step message and the operation goes on. The open
 // tells a message for its first step even when that step worked (an empty one), so the shown
 // message of an open is always the open's own.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "serial/comm_port.h"
+#include "serial/frame_cut.h"
+#include "serial/tcp_line.h"
 
 namespace serial {
 
@@ -47,17 +54,26 @@ public:
     void SetObserver(LinkObserver* observer) { observer_ = observer; }
 
     void SetQuery(const Query& query) { query_ = query; }
+    // Lines sent once after each open, each with the query's terminator, before the first query.
+    void SetSetupLines(const QList<QByteArray>& lines) { setupLines_ = lines; }
+    // How a sample cuts the newest reply out of what is waiting; an empty one for the standard
+    // rule of ReadNewestReply.
+    void SetFramer(Framer framer) { framer_ = std::move(framer); }
 
     // The open in two steps, so that settings worked out after the device opened can still
     // fail without applying any: opens the device and reads its settings, then applies the
     // settings and raises DTR. Configure makes the name and settings the line to reopen.
     void OpenDevice(const QString& name);
     void Configure(const CommState& state);
+    // Connects to a meter on the LAN, in one step, and makes it the line to reopen; a connect
+    // that fails tells the open's first step message.
+    void OpenTcp(const QString& host, std::uint16_t port);
     // Opens the line last configured again, with its settings, as after the line went away.
     void Reopen();
     void Close();
 
-    // A query too long for the send buffer is refused whole: a cut query is another query.
+    // A query too long for the send buffer is refused whole: a cut query is another query. The
+    // set-up lines go first, the first time after an open.
     void SendCommand();
     // Delivers at most one read's worth of what has arrived.
     void ReadReply();
@@ -66,13 +82,14 @@ public:
     // that has shown no line end since it opened may belong to a meter that sends none: it is
     // read as ReadReply reads, except that a backlog longer than one read goes whole and
     // delivers nothing. Such a read may have cut a reply, so when the first line end comes,
-    // what comes before it is that reply's rest and no reply.
+    // what comes before it is that reply's rest and no reply. With a framer, the newest complete
+    // frame goes alone, the bytes through it are taken, and the rest stays for the next read.
     void ReadNewestReply();
     // Something has arrived since the last open.
     bool HeardSinceOpen() const { return heard_; }
 
-    // The port name of the last configured open, and the first step message of the last open
-    // (empty when every step worked).
+    // The port name of the last configured open ("HOST:PORT" on the LAN), and the first step
+    // message of the last open (empty when every step worked).
     const QString& OpenedName() const { return opened_.name; }
     const QString& OpenFault() const { return openFault_; }
 
@@ -80,12 +97,20 @@ public:
     std::string ReceivedText() const { return lastReceived_ ? lastReceived_->constData() : ""; }
 
     const CommPort& Port() const { return port_; }
+    // The line the last open went to: the serial port or the TCP connection.
+    const ByteLine& Line() const { return lan_ ? static_cast<const ByteLine&>(tcp_) : port_; }
 
     // What the observer was last told, each until it is first told.
     const std::optional<QString>& LastStepMessage() const { return lastStep_; }
     const std::optional<QByteArray>& LastReceived() const { return lastReceived_; }
 
 private:
+    ByteLine& Active() { return lan_ ? static_cast<ByteLine&>(tcp_) : port_; }
+    void StartOpen(bool lan);
+    // Writes the text and the query's terminator; false when it is refused or the write fails.
+    bool Send(const QByteArray& text);
+    void SendSetupLines();
+    void ReadNewestFrame();
     void ReadWithoutLineEnds(qsizetype waiting);
     void ReadThroughNewestLineEnd(const QByteArray& waiting);
     void Deliver(const QByteArray& received);
@@ -97,17 +122,25 @@ private:
     std::optional<QString> lastStep_;
     std::optional<QByteArray> lastReceived_;
     CommPort port_;
+    TcpLine tcp_;
+    bool lan_ = false;
     Query query_;
+    QList<QByteArray> setupLines_;
+    Framer framer_;
     QString deviceName_;
     QString openFault_;
     // What the line has shown since the last open.
     bool heard_ = false;
     bool lineEndSeen_ = false;
     bool replyCut_ = false;
+    bool setupDue_ = false;
 
     struct OpenedLine {
         QString name;
         CommState state;
+        bool lan = false;
+        QString host;
+        std::uint16_t tcpPort = 0;
     };
     OpenedLine opened_;
 };

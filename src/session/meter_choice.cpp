@@ -1,11 +1,22 @@
 #include "session/meter_choice.h"
 
-#include "core/meters/meter_profile.h"
+#include <string_view>
+
+#include "core/meters/meter_value.h"
+#include "session/port_setup.h"
 
 namespace app {
 namespace {
 
-// The codes the parity and stop bits fields take.
+std::string_view BytesOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QString TextOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The codes of the settings window's fields (serial/line_codes.h).
 QString ParityCode(core::Parity parity) {
     switch (parity) {
         case core::Parity::kOdd:
@@ -22,48 +33,65 @@ QString StopBitsCode(int stopBits) {
     return stopBits == 2 ? QStringLiteral("2") : QStringLiteral("0");
 }
 
-void ApplySerial(PortSetup& line, const core::SerialSettings& serial) {
-    line.SetBaudRate(QString::number(serial.baud));
-    line.SetByteSize(QString::number(serial.dataBits));
-    line.SetParity(ParityCode(serial.parity));
-    line.SetStopBits(StopBitsCode(serial.stopBits));
+void ApplySerialSettings(PortSetup& setup, const core::SerialSettings& line) {
+    setup.SetBaudRate(QString::number(line.baud));
+    setup.SetByteSize(QString::number(line.dataBits));
+    setup.SetParity(ParityCode(line.parity));
+    setup.SetStopBits(StopBitsCode(line.stopBits));
 }
 
-// A meter that streams is asked nothing; one with a query of its own is asked it, each query
-// ended as its replies are.
-void ApplyQuery(PortSetup& line, const core::MeterProfile& profile) {
-    if (!profile.asks) {
-        line.SetQuery({});
-        line.SetTerminator(QStringLiteral("None"));
-    } else if (!profile.defaultQuery.empty()) {
-        line.SetQuery(QString::fromUtf8(profile.defaultQuery.data(),
-                                        static_cast<qsizetype>(profile.defaultQuery.size())));
-        if (profile.framing == core::Framing::kLine) line.SetTerminator(QStringLiteral("NewLine"));
-    }
-}
-
-// The standard meter is the one the window's initial settings are for.
-void ApplyInitialSettings(PortSetup& line) {
-    const PortSettings initial;
-    line.SetBaudRate(initial.baudRate);
-    line.SetByteSize(initial.byteSize);
-    line.SetParity(initial.parity);
-    line.SetStopBits(initial.stopBits);
-    line.SetQuery(initial.query);
-    line.SetTerminator(initial.terminator);
+// A chip's frames: the newest whole one; without one, the bytes that can never be part of one go.
+serial::Framer ChipFramer(std::optional<core::FrameSpan> (*newestFrame)(std::string_view)) {
+    return [newestFrame](std::string_view waiting) {
+        const std::optional<core::FrameSpan> frame = newestFrame(waiting);
+        if (!frame) return serial::FrameCut{0, 0, core::StaleBytes(waiting.size())};
+        return serial::FrameCut{frame->start, core::kChipFrameSize, frame->consumed};
+    };
 }
 
 }  // namespace
 
-void ApplyProfileDefaults(PortSetup& line, const QString& profile) {
-    const core::MeterProfile* chosen = core::FindProfile(profile.toStdString());
-    if (chosen == nullptr) return;
-    if (chosen->name == "standard") {
-        ApplyInitialSettings(line);
-        return;
+const core::MeterProfile& ProfileOf(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    const core::MeterProfile* profile = core::FindProfile(BytesOf(bytes));
+    return profile ? *profile : *core::FindProfile("standard");
+}
+
+void ApplyProfileDefaults(PortSetup& setup, const QString& name) {
+    const core::MeterProfile& profile = ProfileOf(name);
+    setup.SetMeter(TextOf(profile.name));
+    setup.SetLan(profile.link == core::Link::kLan);
+    if (profile.serial) ApplySerialSettings(setup, *profile.serial);
+    if (profile.framing == core::Framing::kFixedReply) {
+        const PortSettings initial;
+        setup.SetBaudRate(initial.baudRate);
+        setup.SetByteSize(initial.byteSize);
+        setup.SetParity(initial.parity);
+        setup.SetStopBits(initial.stopBits);
+        setup.SetQuery(initial.query);
+        setup.SetTerminator(initial.terminator);
+    } else if (profile.asks) {
+        setup.SetQuery(TextOf(profile.defaultQuery));
+        setup.SetTerminator(QStringLiteral("NewLine"));
     }
-    if (chosen->serial) ApplySerial(line, *chosen->serial);
-    ApplyQuery(line, *chosen);
+}
+
+serial::Framer FramerOf(const core::MeterProfile& profile) {
+    switch (profile.framing) {
+        case core::Framing::kLine:
+        case core::Framing::kSigrokLine:
+            return serial::NewestLfLine;
+        case core::Framing::kChipFrame:
+            return ChipFramer(profile.newestFrame);
+        case core::Framing::kFixedReply:
+            break;
+    }
+    return {};
+}
+
+std::string LoggedReadingOf(const core::MeterProfile& profile, const QByteArray& reply) {
+    if (!profile.parse) return {};
+    return core::LoggedReading(profile.parse(BytesOf(reply)));
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/text_conversion.h"
+#include "session/meter_choice.h"
 
 namespace app {
 namespace {
@@ -33,6 +34,12 @@ serial::CommState CommStateOf(const PortSettings& settings) {
     return state;
 }
 
+// A TCP port number, 0 for one outside the ports there are.
+std::uint16_t TcpPortOf(const QString& text) {
+    const std::int32_t port = SettingOf(text);
+    return port > 0 && port <= 0xffff ? static_cast<std::uint16_t>(port) : 0;
+}
+
 }  // namespace
 
 void PortSetup::SetQuery(const QString& text) {
@@ -45,8 +52,26 @@ void PortSetup::SetTerminator(const QString& text) {
     FeedQuery();
 }
 
+void PortSetup::SetMeter(const QString& name) {
+    settings_.meter = name;
+    profile_ = &ProfileOf(name);
+    link_.SetFramer(FramerOf(*profile_));
+}
+
+void PortSetup::SetSetupLines(const QStringList& lines) {
+    settings_.setupLines = lines;
+    QList<QByteArray> bytes;
+    for (const QString& line : lines)
+        bytes.append(line.toUtf8());
+    link_.SetSetupLines(bytes);
+}
+
 // The settings are read after the device opened.
 void PortSetup::Open() {
+    if (settings_.lan) {
+        link_.OpenTcp(settings_.host, TcpPortOf(settings_.tcpPort));
+        return;
+    }
     link_.OpenDevice(settings_.portName);
     link_.Configure(CommStateOf(settings_));
 }

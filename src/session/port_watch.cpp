@@ -24,12 +24,12 @@ void PortWatch::AfterOpen() {
     policy_.Reset();
     const QString& step = link_.OpenFault();
     if (step.isEmpty()) return;
-    const bool opened = link_.Port().State() == serial::HandleState::Open;
+    const bool opened = link_.Line().State() == serial::HandleState::Open;
     report_(OpenTroubleText(link_.OpenedName(), step, opened));
 }
 
 void PortWatch::OnRecordingTick(core::Ticks now) {
-    const serial::CommPort& port = link_.Port();
+    const serial::ByteLine& port = link_.Line();
     if (port.LineLost() && policy_.LossSeen(now)) report_(LineLostText(link_.OpenedName()));
     if (policy_.AttemptDue(now)) link_.Reopen();
     // Back through an attempt, or through the settings dialog's Open: no further attempt, which

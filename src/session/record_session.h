@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/canvas.h"
+#include "core/reading.h"
 #include "core/record_log.h"
 #include "core/tick_clock.h"
 #include "session/beeper.h"
@@ -82,6 +83,8 @@ public:
     void ClosePort();
     // Converts the reply, shows its percent and leaves the reply as the reading the log keeps.
     float ReadingToPercent(std::string& reply);
+    // Shows the converted reading's percent and gives it.
+    float ShownPercent(const core::ConvertedReading& converted);
     void ClearChart();
     std::int32_t ValueToY(float value) const;
     void PlotSegment(std::int32_t x, float value);

@@ -9,6 +9,7 @@
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
 #include "session/decimal_separator.h"
+#include "session/meter_choice.h"
 #include "session/record_session.h"
 #include "session/time_of_day.h"
 
@@ -90,12 +91,20 @@ void RecordSession::ToggleIndicator() {
     viewer_.FlipIndicator();
 }
 
+// A meter of another profile than "standard" gives the log its reading in milli-units, which
+// converts as the replay converts a logged reading.
 float RecordSession::QueryMeter() {
     serial::MeterLink& link = line_.Link();
-    link.SendCommand();
+    const core::MeterProfile& meter = line_.Meter();
+    if (meter.asks) link.SendCommand();
     link.ReadNewestReply();
-    VoltageValue = link.ReceivedText();
-    return ReadingToPercent(VoltageValue);
+    if (!meter.parse) {
+        VoltageValue = link.ReceivedText();
+        return ReadingToPercent(VoltageValue);
+    }
+    VoltageValue = LoggedReadingOf(meter, link.LastReceived().value_or(QByteArray()));
+    return ShownPercent(
+        core::ConvertReading(VoltageValue + "\n", inputs_.RangeText(), DecimalSeparator()));
 }
 
 // The open takes the settings window's fields; trouble with the open of a start or resume is
@@ -110,8 +119,10 @@ void RecordSession::ClosePort() {
 }
 
 float RecordSession::ReadingToPercent(std::string& reply) {
-    const core::ConvertedReading converted =
-        core::ConvertReply(reply, inputs_.RangeText(), DecimalSeparator());
+    return ShownPercent(core::ConvertReply(reply, inputs_.RangeText(), DecimalSeparator()));
+}
+
+float RecordSession::ShownPercent(const core::ConvertedReading& converted) {
     viewer_.ShowYValue(converted.YValueText());
     return converted.Percent();
 }

@@ -50,18 +50,18 @@ compiled_without() {
 qt_header='#[[:space:]]*include[[:space:]]*<(Q|q[a-z0-9_]*\.h>)'
 
 forbid src/core "a Qt header" "$qt_header"
-quoted_only src/core 'core/([a-z0-9_]+/)?[a-z0-9_]+\.h'
+quoted_only src/core 'core/[a-z0-9_]+\.h'
 compiled_without src/core "Qt" 'qt6|QT_'
 
 # A header of the windows' Qt modules.
 window_header='#[[:space:]]*include[[:space:]]*<Qt?(Widgets|Gui|PrintSupport|Svg|Application|Widget|Painter|Image|Font)'
 
 forbid src/serial "a header of the windows' Qt modules" "$window_header"
-quoted_only src/serial '(core|serial)/([a-z0-9_]+/)?[a-z0-9_]+\.h'
+quoted_only src/serial '(core|serial)/[a-z0-9_]+\.h'
 compiled_without src/serial "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
 
 forbid src/session "a header of the windows' Qt modules" "$window_header"
-quoted_only src/session '(core|serial|session)/([a-z0-9_]+/)?[a-z0-9_]+\.h'
+quoted_only src/session '(core|core/meters|serial|session)/[a-z0-9_]+\.h'
 compiled_without src/session "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
 
 forbid tools/meter-sim "a Qt header" "$qt_header"

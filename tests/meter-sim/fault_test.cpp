@@ -71,5 +71,48 @@ TEST(FaultFromNameTest, KnowsTheCommandLineNames) {
     EXPECT_EQ(FaultFromName("Silent"), std::nullopt);
 }
 
+// The sender's faults: the reply itself is left as it is.
+INSTANTIATE_TEST_SUITE_P(SendersFaults, FaultTest,
+                         ::testing::Values(FaultCase{Fault::kSplit, kReply},
+                                           FaultCase{Fault::kDouble, kReply},
+                                           FaultCase{Fault::kOverload, kReply}));
+
+TEST(NoiseFaultTest, PutsFiveGarbageBytesBeforeTheReply) {
+    const std::string sent = ApplyFault(Fault::kNoise, kReply, 3);
+    ASSERT_EQ(sent.size(), kReply.size() + 5);
+    EXPECT_EQ(sent.substr(5), kReply);
+    EXPECT_EQ(sent.substr(0, 5).find_first_of("0123456789+-. \r\n"s + '\0'), std::string::npos)
+        << sent;
+}
+
+TEST(FaultFromNameTest, KnowsTheFaultsOfEveryProtocol) {
+    EXPECT_EQ(FaultFromName("noise"), Fault::kNoise);
+    EXPECT_EQ(FaultFromName("split"), Fault::kSplit);
+    EXPECT_EQ(FaultFromName("double"), Fault::kDouble);
+    EXPECT_EQ(FaultFromName("overload"), Fault::kOverload);
+}
+
+TEST(ReplyPiecesTest, WholeReplyGoesAtOnce) {
+    const std::vector<ReplyPiece> pieces = PiecesOf(kReply, false);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].bytes, kReply);
+    EXPECT_EQ(pieces[0].delay, std::chrono::milliseconds(0));
+}
+
+TEST(ReplyPiecesTest, SplitReplyGoesInTwoHalvesAPauseApart) {
+    const std::vector<ReplyPiece> pieces = PiecesOf(kReply, true);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].bytes, "DC 012.");
+    EXPECT_EQ(pieces[0].delay, std::chrono::milliseconds(0));
+    EXPECT_EQ(pieces[1].bytes, "34 mV \r");
+    EXPECT_EQ(pieces[1].delay, kSplitPause);
+}
+
+TEST(ReplyPiecesTest, SplitOfASilentReplyIsNothing) {
+    const std::vector<ReplyPiece> pieces = PiecesOf("", true);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].bytes, "");
+}
+
 }  // namespace
 }  // namespace meter_sim

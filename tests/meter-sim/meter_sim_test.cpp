@@ -80,5 +80,21 @@ TEST(MeterSimTest, ReplyForARecorderThatHasGoneIsNotHandedToTheNextOne) {
     EXPECT_EQ(second.Read(kReplyWidth), "DC 002.00 mV \r");
 }
 
+TEST_F(QueryLogTest, ScpiMeterAnswersQueryLinesAndLogsItsSetUp) {
+    RunningMeter meter({"--protocol", "scpi", "--baud", "0", "--count-log", log_path_});
+    const auto port = OpenPort(meter.PortName());
+    port.Send("*IDN?\r\nCONF:VOLT:DC 10\nMEAS:VOLT:DC?\n");
+    const std::string expected = "METER-SIM,SIMULATED DMM,0,1.0\n+1.23400000E-02\n";
+    EXPECT_EQ(port.Read(expected.size()), expected);
+    EXPECT_EQ(LogText(), "query 1\nsetup CONF:VOLT:DC 10\nquery 2\n");
+}
+
+TEST(MeterSimTest, DoubleSendsTwoFramesBackToBack) {
+    RunningMeter meter({"--protocol", "es51922", "--baud", "0", "--wave", "list:1,2,3,4", "--fault",
+                        "double", "--fault-every", "2"});
+    const auto port = OpenPort(meter.PortName());
+    EXPECT_EQ(port.Read(42), "400100;000:0\r\n400200;000:0\r\n400300;000:0\r\n");
+}
+
 }  // namespace
 }  // namespace meter_sim

@@ -108,5 +108,87 @@ TEST(HelpTextTest, ExplainsEveryOption) {
     }
 }
 
+struct ProtocolOptionCase {
+    std::vector<std::string> args;
+    Protocol protocol;
+    int baud;
+};
+
+class ProtocolOptionTest : public ::testing::TestWithParam<ProtocolOptionCase> {};
+
+TEST_P(ProtocolOptionTest, ChoosesTheProtocolAndItsBitRate) {
+    const Options options = ParseOptions(GetParam().args);
+    EXPECT_EQ(options.protocol, GetParam().protocol);
+    EXPECT_EQ(options.baud, GetParam().baud);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, ProtocolOptionTest,
+    ::testing::Values(
+        ProtocolOptionCase{{}, Protocol::kStandard, 1200},
+        ProtocolOptionCase{{"--protocol", "standard"}, Protocol::kStandard, 1200},
+        ProtocolOptionCase{{"--protocol", "scpi"}, Protocol::kScpi, 9600},
+        ProtocolOptionCase{{"--protocol", "fs9721"}, Protocol::kFs9721, 2400},
+        ProtocolOptionCase{{"--protocol", "fs9922"}, Protocol::kFs9922, 2400},
+        ProtocolOptionCase{{"--protocol", "es51922"}, Protocol::kEs51922, 19200},
+        ProtocolOptionCase{{"--baud", "300", "--protocol", "es51922"}, Protocol::kEs51922, 300},
+        ProtocolOptionCase{{"--listen", "0"}, Protocol::kScpi, 0},
+        ProtocolOptionCase{{"--listen", "5025", "--protocol", "scpi"}, Protocol::kScpi, 0},
+        ProtocolOptionCase{{"--listen", "0", "--baud", "9600"}, Protocol::kScpi, 9600}));
+
+TEST(ListenOptionTest, KeepsThePortAndTheReturnTime) {
+    const Options options =
+        ParseOptions({"--listen", "5025", "--vanish-after", "3", "--return-after", "250"});
+    EXPECT_EQ(options.listen_port, 5025);
+    EXPECT_EQ(options.return_after_ms, 250);
+    EXPECT_EQ(ParseOptions({}).listen_port, -1);
+    EXPECT_EQ(ParseOptions({}).return_after_ms, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionsThatDoNotGoTogether, BadOptionsTest,
+    ::testing::Values(std::vector<std::string>{"--protocol", "fs9999"},
+                      std::vector<std::string>{"--protocol", "SCPI"},
+                      std::vector<std::string>{"--listen", "65536"},
+                      std::vector<std::string>{"--listen", "-1"},
+                      std::vector<std::string>{"--listen", "0", "--protocol", "fs9721"},
+                      std::vector<std::string>{"--listen", "0", "--link", "/tmp/meter"},
+                      std::vector<std::string>{"--return-after", "100"}));
+
+TEST(HelpTextTest, ExplainsTheProtocolsTheServerAndEveryFault) {
+    const std::string help = HelpText();
+    for (const char* word :
+         {"--protocol", "--listen", "--return-after", "standard", "scpi",     "fs9721",    "fs9922",
+          "es51922",    "7O1",      "+9.9E37",        "silent",   "partial",  "garbage",   "nul",
+          "flood",      "noise",    "split",          "double",   "overload", "setup TEXT"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
+
+struct ProtocolTraitsCase {
+    const char* name;
+    Protocol protocol;
+    std::chrono::milliseconds period;
+};
+
+class ProtocolTraitsTest : public ::testing::TestWithParam<ProtocolTraitsCase> {};
+
+TEST_P(ProtocolTraitsTest, HandheldChipsStreamAtTheirOwnRate) {
+    const ProtocolTraitsCase& c = GetParam();
+    EXPECT_EQ(ProtocolFromName(c.name), c.protocol);
+    EXPECT_EQ(FramePeriod(c.protocol), c.period);
+    EXPECT_EQ(IsStreaming(c.protocol), c.period.count() > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, ProtocolTraitsTest,
+                         ::testing::Values(ProtocolTraitsCase{"standard", Protocol::kStandard, {}},
+                                           ProtocolTraitsCase{"scpi", Protocol::kScpi, {}},
+                                           ProtocolTraitsCase{"fs9721", Protocol::kFs9721,
+                                                              std::chrono::milliseconds(250)},
+                                           ProtocolTraitsCase{"fs9922", Protocol::kFs9922,
+                                                              std::chrono::milliseconds(333)},
+                                           ProtocolTraitsCase{"es51922", Protocol::kEs51922,
+                                                              std::chrono::milliseconds(500)}));
+
 }  // namespace
 }  // namespace meter_sim

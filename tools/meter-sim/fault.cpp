@@ -8,14 +8,20 @@ namespace meter_sim {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Fault>, 6> kFaultNames{{
+constexpr std::array<std::pair<std::string_view, Fault>, 10> kFaultNames{{
     {"none", Fault::kNone},
     {"silent", Fault::kSilent},
     {"partial", Fault::kPartial},
     {"garbage", Fault::kGarbage},
     {"nul", Fault::kNul},
     {"flood", Fault::kFlood},
+    {"noise", Fault::kNoise},
+    {"split", Fault::kSplit},
+    {"double", Fault::kDouble},
+    {"overload", Fault::kOverload},
 }};
+
+constexpr std::size_t kNoiseLength = 5;
 
 // Nothing here may look like part of a number to the recorder's integer conversion.
 constexpr std::string_view kGarbageBytes = "GHIJKLMNOPQRSTUVWYZghijklmnopqrstuvwyz!#%&*?@^_~";
@@ -58,11 +64,23 @@ std::string ApplyFault(Fault fault, std::string_view reply, std::uint32_t seed) 
             return Garbage(reply.size(), seed);
         case Fault::kNul:
             return WithNuls(reply);
+        case Fault::kNoise:
+            return Garbage(kNoiseLength, seed) + std::string(reply);
         case Fault::kNone:
         case Fault::kFlood:
+        case Fault::kSplit:
+        case Fault::kDouble:
+        case Fault::kOverload:
             break;
     }
     return std::string(reply);
+}
+
+std::vector<ReplyPiece> PiecesOf(std::string reply, bool split) {
+    if (!split || reply.size() < 2) return {ReplyPiece{std::move(reply), {}}};
+    std::string second_half = reply.substr(reply.size() / 2);
+    reply.resize(reply.size() / 2);
+    return {ReplyPiece{std::move(reply), {}}, ReplyPiece{std::move(second_half), kSplitPause}};
 }
 
 bool IsFaultyReply(std::uint64_t n, int every) {

@@ -36,11 +36,14 @@ double ParseNumber(std::string_view text, std::string_view what) {
     return number;
 }
 
-int ParseInteger(std::string_view text, std::string_view what, int minimum) {
+int ParseInteger(std::string_view text, std::string_view what, int minimum, int maximum) {
     int number = 0;
     if (!ParseWhole(WithoutPlus(text), number)) RaiseNotANumber(text, what);
     if (number < minimum) {
         throw core::Error(std::string(what) + " must be at least " + std::to_string(minimum));
+    }
+    if (number > maximum) {
+        throw core::Error(std::string(what) + " must be at most " + std::to_string(maximum));
     }
     return number;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "core/error.h"
@@ -14,6 +15,8 @@
 namespace meter_sim {
 
 namespace {
+
+constexpr int kLargestPort = 65535;
 
 // Each setter is given the option's name for its error messages.
 using Setter = std::function<void(Options&, const std::string&, std::string_view)>;
@@ -36,6 +39,11 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
     using V = const std::string&;
     using N = std::string_view;
     static const std::map<std::string, Setter, std::less<>> setters{
+        {"--protocol",
+         [](Options& o, V v, N n) { o.protocol = FromName(ProtocolFromName(v), v, n); }},
+        {"--listen",
+         [](Options& o, V v, N n) { o.listen_port = ParseInteger(v, n, 0, kLargestPort); }},
+        {"--return-after", [](Options& o, V v, N n) { o.return_after_ms = ParseInteger(v, n, 0); }},
         {"--terminator",
          [](Options& o, V v, N n) { o.terminator = FromName(TerminatorFromName(v), v, n); }},
         {"--baud", [](Options& o, V v, N n) { o.baud = ParseInteger(v, n, 0); }},
@@ -70,10 +78,27 @@ Argument SplitArgument(const std::string& arg) {
     return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
+using Given = std::set<std::string, std::less<>>;
+
+// Settles what depends on more than one option.
+void CheckTogether(Options& options, const Given& given) {
+    if (options.listen_port >= 0) {
+        if (given.contains("--protocol") && options.protocol != Protocol::kScpi)
+            throw core::Error("--listen serves SCPI only");
+        if (!options.link_path.empty()) throw core::Error("--link needs a pseudo-terminal");
+        options.protocol = Protocol::kScpi;
+    } else if (options.return_after_ms > 0) {
+        throw core::Error("--return-after needs --listen");
+    }
+    if (!given.contains("--baud"))
+        options.baud = options.listen_port >= 0 ? 0 : DefaultBaud(options.protocol);
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
+    Given given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         Argument argument = SplitArgument(args[i]);
         if (argument.name == "--help" && !argument.value) {
@@ -87,53 +112,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             argument.value = args[i];
         }
         setter->second(options, *argument.value, argument.name);
+        given.insert(argument.name);
     }
+    CheckTogether(options, given);
     return options;
-}
-
-std::string HelpText() {
-    return R"(Usage: meter-sim [OPTION]...
-A digital multimeter on a pseudo-terminal. The first line printed is the port
-name to type into the recorder's settings (such as "pts/4"). Every query the
-recorder sends is answered with a 14-character reply: 2 leading characters, the
-7-character reading, 4 trailing characters and a carriage return, for example
-"DC 012.34 mV " followed by CR. The reading is a sign column (blank or "-") and
-six characters of zero-padded digits with the chosen number of decimals; a value
-too large for them shows as all nines with its sign. Stop with Ctrl+C.
-
-  --terminator none|cr|lf  What ends a query. "none" (the default) makes every
-                           received byte a query; "cr" and "lf" wait for a
-                           carriage return or a line feed.
-  --baud N                 Bit rate of the replies, 10 bits per character
-                           (default 1200). 0 sends without any pacing.
-  --delay MS               Milliseconds to wait after a query before the reply
-                           starts (default 0).
-  --wave SHAPE             The values read, one per reply (default constant:12.34):
-                             constant:V
-                             ramp:FROM:TO:STEP        from FROM by STEP up to TO,
-                                                      then again from FROM
-                             sine:AMPLITUDE:PERIOD:OFFSET   PERIOD in replies
-                             list:V1,V2,...           the values in turn
-  --decimals D             Digits after the decimal point (default 2). Kept
-                           between 0 and 4 so that the reading fits.
-  --lead TEXT              The 2 leading characters (default "DC").
-  --trail TEXT             The 4 trailing characters (default " mV ").
-  --fault KIND             How the meter misbehaves (default none):
-                             silent   no reply
-                             partial  only the first 7 characters of the reply
-                             garbage  14 bytes that are no number at all
-                             nul      NUL bytes in columns 6 and 12
-                             flood    replies back to back, as fast as the bit
-                                      rate allows, without waiting for queries
-  --fault-every K          Only every K-th reply is faulty (default 1: all).
-  --vanish-after N         After N replies the meter answers no more, and one
-                           second after the last reply the line goes away: the
-                           simulator closes the port and ends (default 0: never).
-  --link PATH              Also make PATH a symbolic link to the port, removed
-                           again when the simulator ends.
-  --count-log FILE         Append a line "query N" to FILE for every query.
-  --help                   Show this text and end.
-)";
 }
 
 }  // namespace meter_sim

@@ -1,13 +1,16 @@
 #include "pseudo_terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "core/error.h"
 
@@ -39,6 +42,12 @@ bool IsHangUp(int error) {
     return error == EIO;
 }
 
+// Poll reports a hang-up at once and again and again; this spaces the checks out while no
+// recorder has the port open.
+constexpr std::chrono::milliseconds kDetachedPause{20};
+
+constexpr std::string_view kDevicePrefix = "/dev/";
+
 }  // namespace
 
 PseudoTerminal::PseudoTerminal() {
@@ -63,6 +72,21 @@ PseudoTerminal::PseudoTerminal() {
 
 PseudoTerminal::~PseudoTerminal() {
     Close();
+}
+
+std::string PseudoTerminal::Name() const {
+    return slavePath_.starts_with(kDevicePrefix) ? slavePath_.substr(kDevicePrefix.size())
+                                                 : slavePath_;
+}
+
+std::optional<Port::Events> PseudoTerminal::Wait(bool want_write, int timeout_ms) {
+    pollfd line{master_, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0};
+    if (::poll(&line, 1, timeout_ms) < 0) return std::nullopt;
+    return Events{(line.revents & POLLIN) != 0, (line.revents & POLLHUP) == 0};
+}
+
+void PseudoTerminal::IdleWhileDetached() {
+    std::this_thread::sleep_for(kDetachedPause);
 }
 
 void PseudoTerminal::Close() {

@@ -8,33 +8,31 @@
 // keeps polling through hang-ups: the recorder may close and reopen the port at will.
 // Line settings (raw, 8 bits) stay with the pseudo-terminal across those reopens.
 
+#include <optional>
 #include <string>
-#include <string_view>
+
+#include "port.h"
 
 namespace meter_sim {
 
-class PseudoTerminal {
+class PseudoTerminal : public Port {
 public:
     // Opens a new pseudo-terminal with a raw line; raises core::Error on failure.
     PseudoTerminal();
-    ~PseudoTerminal();
+    ~PseudoTerminal() override;
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     // The recorder's end, such as "/dev/pts/4".
     const std::string& SlavePath() const { return slavePath_; }
-    int MasterFd() const { return master_; }
 
-    enum class Transfer { kDone, kHungUp };
-
-    // Appends whatever has arrived (possibly nothing) to received, without waiting.
-    Transfer ReadAvailable(std::string& received);
-
-    // Writes what the line takes now from the front of pending and removes it there.
-    Transfer WriteSome(std::string& pending);
-
-    // Takes the line away: the recorder's end sees end of file and a hang-up.
-    void Close();
+    // The recorder's end relative to /dev: "pts/4".
+    std::string Name() const override;
+    std::optional<Events> Wait(bool want_write, int timeout_ms) override;
+    void IdleWhileDetached() override;
+    Transfer ReadAvailable(std::string& received) override;
+    Transfer WriteSome(std::string& pending) override;
+    void Close() override;
 
 private:
     int master_ = -1;

@@ -15,4 +15,8 @@ void QueryLog::Record(std::uint64_t query_number) {
     if (file_.is_open()) file_ << "query " << query_number << std::endl;
 }
 
+void QueryLog::RecordSetup(const std::string& line) {
+    if (file_.is_open()) file_ << "setup " << line << std::endl;
+}
+
 }  // namespace meter_sim

@@ -1,6 +1,6 @@
 #pragma once
-// A line "query N" per query received, appended to a file, so that tests and demos can
-// see what the meter was asked without watching the line.
+// A line "query N" per query received, and "setup TEXT" per SCPI set-up line, appended to a
+// file, so that tests and demos can see what the meter was asked without watching the line.
 
 #include <cstdint>
 #include <fstream>
@@ -14,6 +14,7 @@ public:
     explicit QueryLog(const std::string& path);
 
     void Record(std::uint64_t query_number);
+    void RecordSetup(const std::string& line);
 
 private:
     std::ofstream file_;

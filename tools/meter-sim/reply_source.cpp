@@ -1,16 +1,21 @@
 #include "reply_source.h"
 
 #include "fault.h"
-#include "reading_format.h"
+#include "frame_format.h"
 
 namespace meter_sim {
 
 std::string ReplySource::Next() {
-    const double value = options_.wave.ValueAt(count_);
     ++count_;
-    const std::string reply = FormatReply(options_.lead, value, options_.decimals, options_.trail);
-    if (!IsFaultyReply(count_, options_.fault_every)) return reply;
-    return ApplyFault(options_.fault, reply, static_cast<std::uint32_t>(count_));
+    lastFaulty_ = IsFaultyReply(count_, options_.fault_every);
+    const Fault fault = lastFaulty_ ? options_.fault : Fault::kNone;
+    std::string reply = FrameOfNextValue(fault == Fault::kOverload);
+    if (fault == Fault::kDouble) reply += FrameOfNextValue(false);
+    return ApplyFault(fault, reply, static_cast<std::uint32_t>(count_));
+}
+
+std::string ReplySource::FrameOfNextValue(bool overload) {
+    return FormatFrame(options_, Sample{options_.wave.ValueAt(values_++), overload});
 }
 
 }  // namespace meter_sim

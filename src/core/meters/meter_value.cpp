@@ -98,7 +98,7 @@ std::string LoggedReading(const MeterValue& value) {
     if (!FitsInt32(units)) return "";
     const std::size_t point = units.size() - static_cast<std::size_t>(decimals);
     const bool negative = std::signbit(value.milli) && units != std::string(units.size(), '0');
-    std::string reading(1, negative ? '-' : '+');
+    std::string reading(1, negative ? '-' : ' ');
     reading.append(units, 0, point).append(1, '.').append(units, point);
     return reading;
 }

@@ -28,9 +28,11 @@ inline MeterValue OverloadValue(std::string unit) {
 }
 
 // The reading the log keeps for a number: its thousandths of the base unit (millivolts, as
-// the full range is typed), as a sign, the digits and exactly one ".", seven characters while
-// the integer part has at most five digits ("+1.2346", "-0.0012", "+12345."), and the whole
-// integer with the point last beyond that ("+230000." for 230 V). Rounded half away from zero.
+// the full range is typed), as a sign column (a blank or "-", as the standard meter's reply
+// has it, so that the replay takes the log line for a sample), the digits and exactly one ".",
+// seven characters while the integer part has at most five digits (" 1.2346", "-0.0012",
+// " 12345."), and the whole integer with the point last beyond that (" 230000." for 230 V).
+// Rounded half away from zero.
 // It reads back to the same number through ConvertReading. Empty for an overload, an
 // unreadable value, and a number whose digits do not fit a signed 32-bit integer.
 std::string LoggedReading(const MeterValue& value);
