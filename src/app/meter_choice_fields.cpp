@@ -58,8 +58,6 @@ void TForm2::MeterChange() {
     const int index = Meter->currentIndex();
     if (index < 0) return;
     const app::MeterRow& row = app::MeterRows()[static_cast<std::size_t>(index)];
-    line_.SetMeter(row.profile);
-    line_.SetLan(row.lan);
     app::ApplyProfileDefaults(line_, row.profile);
     ShowLineSettings();
     EnableLanFields();

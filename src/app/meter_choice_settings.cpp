@@ -19,8 +19,6 @@ void LoadMeterChoice(PortSetup& line) {
     const QString profile = settings.value(kProfileKey).toString();
     const bool lan = settings.value(kLanKey).toBool();
     if (!MeterRowOf(profile, lan)) return;
-    line.SetMeter(profile);
-    line.SetLan(lan);
     ApplyProfileDefaults(line, profile);
     line.SetHost(settings.value(kHostKey, line.Settings().host).toString());
     line.SetTcpPort(settings.value(kTcpPortKey, line.Settings().tcpPort).toString());

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "core/meters/meter_profile.h"
-
 namespace app {
 namespace {
 
@@ -11,19 +9,11 @@ QString TextOf(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The line takes a LAN meter as the serial profile that reads the same replies, over TCP.
-std::string_view LineProfileOf(const core::MeterProfile& profile) {
-    if (profile.link != core::Link::kLan) return profile.name;
-    for (const core::MeterProfile& serial : core::MeterProfiles())
-        if (serial.link == core::Link::kSerial && serial.parse == profile.parse) return serial.name;
-    return profile.name;
-}
-
 std::vector<MeterRow> RowsOfTheTable() {
     std::vector<MeterRow> rows;
     for (const core::MeterProfile& profile : core::MeterProfiles())
-        rows.push_back({TextOf(profile.choiceText), TextOf(LineProfileOf(profile)),
-                        profile.link == core::Link::kLan});
+        rows.push_back(
+            {TextOf(profile.choiceText), TextOf(profile.name), profile.link == core::Link::kLan});
     return rows;
 }
 
@@ -42,9 +32,8 @@ std::optional<int> MeterRowOf(const QString& profile, bool lan) {
 }
 
 // A chip's frame is binary or fixed-width fields, unreadable as text.
-QString ShownReply(const QString& profile, const QByteArray& bytes) {
-    const core::MeterProfile* shown = core::FindProfile(profile.toStdString());
-    if (shown != nullptr && shown->framing == core::Framing::kChipFrame)
+QString ShownReply(const core::MeterProfile& profile, const QByteArray& bytes) {
+    if (profile.framing == core::Framing::kChipFrame)
         return QString::fromLatin1(bytes.toHex(' ').toUpper());
     return QString::fromLatin1(bytes.constData());
 }

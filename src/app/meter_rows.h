@@ -1,12 +1,13 @@
 #pragma once
 // The rows of the settings window's "メーター" choice, one per meter profile in the profile
-// table's order: the profile the line takes and whether the meter is reached over the LAN.
-// Also how Recieve_Mess shows what a meter of a profile sent.
+// table's order, and how Recieve_Mess shows what a meter of a profile sent.
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "core/meters/meter_profile.h"
 
 namespace app {
 
@@ -23,6 +24,6 @@ std::optional<int> MeterRowOf(const QString& profile, bool lan);
 
 // Bytes as Recieve_Mess shows them: a chip's frame as hex bytes ("01 1A 2B"), a text reply one
 // character per byte up to the first NUL.
-QString ShownReply(const QString& profile, const QByteArray& bytes);
+QString ShownReply(const core::MeterProfile& profile, const QByteArray& bytes);
 
 }  // namespace app

@@ -213,7 +213,7 @@ void TForm2::StepMessage(const QString& message) {
 }
 
 void TForm2::Received(const QByteArray& bytes) {
-    Recieve_Mess->setText(app::ShownReply(line_.Settings().meter, bytes));
+    Recieve_Mess->setText(app::ShownReply(line_.Meter(), bytes));
 }
 
 std::string TForm2::ReceivedText() const {

@@ -128,21 +128,22 @@ struct RowCase {
     bool ownLine;  // the profile's serial settings replace whatever the fields held
 };
 
-// SCPI and sigrok keep the window's serial settings; the chips need their own, and the standard
-// meter the window's initial ones.
+// Only the chips need serial settings of their own, and the standard meter takes the window's
+// initial ones back; a meter that is asked takes its query, and one that streams keeps the query
+// field as it was, unsent.
 const std::vector<RowCase> kRows{
     {"Standard", "標準", "standard", false, {"1200", "7", "0", "2", "D", "None"}, true},
     {"Scpi", "SCPI", "scpi", false, {"1200", "7", "0", "2", "MEAS:VOLT:DC?", "NewLine"}, false},
     {"ScpiLan",
      "SCPI (LAN)",
-     "scpi",
+     "scpi-lan",
      true,
      {"1200", "7", "0", "2", "MEAS:VOLT:DC?", "NewLine"},
      false},
-    {"Fs9721", "FS9721", "fs9721", false, {"2400", "8", "0", "0", "", "None"}, true},
-    {"Fs9922", "FS9922", "fs9922", false, {"2400", "8", "0", "0", "", "None"}, true},
-    {"Es51922", "ES51922", "es51922", false, {"19200", "7", "1", "0", "", "None"}, true},
-    {"Sigrok", "sigrok", "sigrok", false, {"1200", "7", "0", "2", "", "None"}, false},
+    {"Fs9721", "FS9721", "fs9721", false, {"2400", "8", "0", "0", "D", "None"}, true},
+    {"Fs9922", "FS9922", "fs9922", false, {"2400", "8", "0", "0", "D", "None"}, true},
+    {"Es51922", "ES51922", "es51922", false, {"19200", "7", "1", "0", "D", "None"}, true},
+    {"Sigrok", "sigrok", "sigrok", false, {"1200", "7", "0", "2", "D", "None"}, false},
 };
 
 class MeterRowTest : public MeterChoiceTest, public ::testing::WithParamInterface<RowCase> {};
@@ -273,7 +274,7 @@ TEST_F(MeterChoiceTest, TheChoiceSurvivesARestart) {
     windows = std::make_unique<app::ProgramWindows>(report);
     windows->form1.Timer1->stop();
     const app::PortSettings& line = windows->line.Settings();
-    EXPECT_EQ(line.meter, QStringLiteral("scpi"));
+    EXPECT_EQ(line.meter, QStringLiteral("scpi-lan"));
     EXPECT_TRUE(line.lan);
     EXPECT_EQ(line.host, QStringLiteral("192.168.0.5"));
     EXPECT_EQ(line.tcpPort, QStringLiteral("5026"));
@@ -323,14 +324,16 @@ TEST_P(KeptChoiceTest, TheLineStartsWithTheKeptChoiceItsSerialSettingsWithIt) {
     EXPECT_EQ(SerialFields(windows.Form2()), c.taken.serial);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeptChoiceTest,
-                         ::testing::Values(KeptCase{"Fs9922", "fs9922", false, kRows[4]},
-                                           KeptCase{"ScpiOverTheLan", "scpi", true, kRows[2]},
-                                           KeptCase{"Es51922", "es51922", false, kRows[5]},
-                                           KeptCase{"UnknownProfile", "ut61x", false, kRows[0]},
-                                           KeptCase{"ChipOverTheLan", "fs9721", true, kRows[0]},
-                                           KeptCase{"CoreName", "scpi-lan", false, kRows[0]},
-                                           KeptCase{"Empty", "", false, kRows[0]}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeptChoiceTest,
+    ::testing::Values(KeptCase{"Fs9922", "fs9922", false, kRows[4]},
+                      KeptCase{"ScpiOverTheLan", "scpi-lan", true, kRows[2]},
+                      KeptCase{"Es51922", "es51922", false, kRows[5]},
+                      KeptCase{"UnknownProfile", "ut61x", false, kRows[0]},
+                      KeptCase{"ChipOverTheLan", "fs9721", true, kRows[0]},
+                      KeptCase{"LanProfileOffTheLan", "scpi-lan", false, kRows[0]},
+                      KeptCase{"SerialProfileOnTheLan", "scpi", true, kRows[0]},
+                      KeptCase{"Empty", "", false, kRows[0]}),
+    CaseName());
 
 }  // namespace
