@@ -54,8 +54,16 @@ protected:
         return {s.baudRate, s.byteSize, s.parity, s.stopBits, s.query, s.terminator};
     }
 
+    // The program's windows as its start makes them, on the settings file.
+    std::unique_ptr<app::ProgramWindows> StartProgram() {
+        auto windows = std::make_unique<app::ProgramWindows>(report);
+        windows->form1.Timer1->stop();
+        return windows;
+    }
+
     app::ErrorReport report;
-    TForm2 form{report};
+    app::PortSetup line;
+    TForm2 form{report, line};
 };
 
 // --- the controls ---
@@ -194,7 +202,8 @@ TEST_P(MeterRowTest, LeavesTheFieldsToTheUserAfterwards) {
 INSTANTIATE_TEST_SUITE_P(Rows, MeterRowTest, ::testing::ValuesIn(kRows), CaseName());
 
 TEST_F(MeterChoiceTest, TheStandardRowIsWhereTheWindowStartsAndLeavesEverythingAsItWas) {
-    const TForm2 fresh{report};
+    app::PortSetup freshLine;
+    const TForm2 fresh{report, freshLine};
     EXPECT_EQ(fresh.Meter->currentText(), QStringLiteral("標準"));
     EXPECT_FALSE(fresh.Host->isEnabled());
     Choose(form, QStringLiteral("FS9721"));
@@ -261,8 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ShownReplyTest, ::testing::ValuesIn(kShown), 
 // --- the settings file ---
 
 TEST_F(MeterChoiceTest, TheChoiceSurvivesARestart) {
-    auto windows = std::make_unique<app::ProgramWindows>(report);
-    windows->form1.Timer1->stop();
+    auto windows = StartProgram();
     TForm2& before = windows->Form2();
     Choose(before, QStringLiteral("SCPI (LAN)"));
     before.Host->clear();
@@ -271,13 +279,12 @@ TEST_F(MeterChoiceTest, TheChoiceSurvivesARestart) {
     QTest::keyClicks(before.TcpPort, QStringLiteral("5026"));
 
     windows.reset();
-    windows = std::make_unique<app::ProgramWindows>(report);
-    windows->form1.Timer1->stop();
-    const app::PortSettings& line = windows->line.Settings();
-    EXPECT_EQ(line.meter, QStringLiteral("scpi-lan"));
-    EXPECT_TRUE(line.lan);
-    EXPECT_EQ(line.host, QStringLiteral("192.168.0.5"));
-    EXPECT_EQ(line.tcpPort, QStringLiteral("5026"));
+    windows = StartProgram();
+    const app::PortSettings& started = windows->line.Settings();
+    EXPECT_EQ(started.meter, QStringLiteral("scpi-lan"));
+    EXPECT_TRUE(started.lan);
+    EXPECT_EQ(started.host, QStringLiteral("192.168.0.5"));
+    EXPECT_EQ(started.tcpPort, QStringLiteral("5026"));
     EXPECT_EQ(LineSettings(windows->line), kRows[2].serial);
     const TForm2& after = windows->Form2();
     EXPECT_EQ(after.Meter->currentText(), QStringLiteral("SCPI (LAN)"));
@@ -287,9 +294,8 @@ TEST_F(MeterChoiceTest, TheChoiceSurvivesARestart) {
 }
 
 TEST_F(MeterChoiceTest, TheSettingsFileHoldsTheChoiceAloneAndOnlyOnceTheUserMadeOne) {
-    app::ProgramWindows windows(report);
-    windows.form1.Timer1->stop();
-    TForm2& window = windows.Form2();
+    const auto windows = StartProgram();
+    TForm2& window = windows->Form2();
     window.PortName->setText(QStringLiteral("ttyUSB0"));
     EXPECT_EQ(SettingsFile().allKeys(), QStringList());
 
@@ -315,13 +321,12 @@ TEST_P(KeptChoiceTest, TheLineStartsWithTheKeptChoiceItsSerialSettingsWithIt) {
     const KeptCase& c = GetParam();
     SettingsFile().setValue("meter/profile", c.profile);
     SettingsFile().setValue("meter/lan", c.lan);
-    app::ProgramWindows windows(report);
-    windows.form1.Timer1->stop();
-    EXPECT_EQ(windows.line.Settings().meter, c.taken.profile);
-    EXPECT_EQ(windows.line.Settings().lan, c.taken.lan);
-    EXPECT_EQ(LineSettings(windows.line), c.taken.serial);
-    EXPECT_EQ(windows.Form2().Meter->currentText(), c.taken.caption);
-    EXPECT_EQ(SerialFields(windows.Form2()), c.taken.serial);
+    const auto windows = StartProgram();
+    EXPECT_EQ(windows->line.Settings().meter, c.taken.profile);
+    EXPECT_EQ(windows->line.Settings().lan, c.taken.lan);
+    EXPECT_EQ(LineSettings(windows->line), c.taken.serial);
+    EXPECT_EQ(windows->Form2().Meter->currentText(), c.taken.caption);
+    EXPECT_EQ(SerialFields(windows->Form2()), c.taken.serial);
 }
 
 INSTANTIATE_TEST_SUITE_P(
