@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 
+#include "app/lan_address.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
+#include "core/meters/meter_profile.h"
 #include "core/reading.h"
 #include "core/text_conversion.h"
 #include "serial/meter_link.h"
@@ -82,11 +84,35 @@ QString Query(const QString& option, const QString& value) {
     return value;
 }
 
+// The meters the command line offers: those on a serial line. A meter on the LAN is one of them
+// on a port that names a host.
+QString Meter(const QString& option, const QString& value) {
+    QStringList names;
+    for (const core::MeterProfile& profile : core::MeterProfiles())
+        if (profile.link == core::Link::kSerial)
+            names << QString::fromUtf8(profile.name.data(),
+                                       static_cast<qsizetype>(profile.name.size()));
+    return OneOf(option, value, names);
+}
+
+void SetPort(HeadlessSettings& settings, const QString& option, const QString& value) {
+    settings.port = value;
+    settings.lan.reset();
+    if (!IsLanPort(value)) return;
+    settings.lan = ParseLanAddress(value);
+    if (!settings.lan)
+        throw BadValue(option, value,
+                       QStringLiteral("tcp:HOST:PORT の形で、PORT は 1 から 65535 の整数を"
+                                      "指定してください"));
+}
+
 using Setter = std::function<void(HeadlessSettings&, const QString& option, const QString&)>;
 
 const std::map<QString, Setter>& HeadlessOptions() {
     static const std::map<QString, Setter> options = {
-        {QStringLiteral("--port"), [](auto& s, auto&, auto& v) { s.port = v; }},
+        {QStringLiteral("--port"), SetPort},
+        {QStringLiteral("--meter"), [](auto& s, auto& o, auto& v) { s.meter = Meter(o, v); }},
+        {QStringLiteral("--setup"), [](auto& s, auto& o, auto& v) { s.setupLines << Query(o, v); }},
         {QStringLiteral("--out"), [](auto& s, auto&, auto& v) { s.out = v; }},
         {QStringLiteral("--baud"), [](auto& s, auto& o, auto& v) { s.baudRate = Integer(o, v); }},
         {QStringLiteral("--byte-size"),

@@ -8,12 +8,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/lan_address.h"
+
 namespace app {
 
 // The settings of a record without a window. A setting not given keeps the text its field
-// starts with in the windows.
+// starts with in the windows; a meter given fills in the settings it needs first, and the
+// settings given then take their place.
 struct HeadlessSettings {
     QString port;
+    std::optional<LanAddress> lan;  // the port named a meter on the LAN
+    std::optional<QString> meter;   // a profile's name
     QString out;
     std::optional<QString> baudRate;
     std::optional<QString> byteSize;
@@ -21,6 +26,7 @@ struct HeadlessSettings {
     std::optional<QString> stopBits;
     std::optional<QString> query;
     std::optional<QString> terminator;
+    QStringList setupLines;
     std::optional<QString> range;
     std::optional<int> spanRow;  // a row of the time span group
     std::optional<bool> overwrite;

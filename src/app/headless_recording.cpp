@@ -5,6 +5,7 @@
 #include "app/error_report.h"
 #include "core/error.h"
 #include "serial/meter_link.h"
+#include "session/meter_choice.h"
 
 namespace app {
 namespace {
@@ -66,14 +67,22 @@ HeadlessRecording::~HeadlessRecording() {
     report_.SetPresenter(nullptr);
 }
 
+// A meter given fills in its settings first, for the settings given to take their place.
 void HeadlessRecording::ApplySettings() {
+    if (settings_.meter) ApplyProfileDefaults(line_, *settings_.meter);
     line_.SetPortName(settings_.port);
+    if (settings_.lan) {
+        line_.SetLan(true);
+        line_.SetHost(settings_.lan->host);
+        line_.SetTcpPort(settings_.lan->port);
+    }
     Give(line_, &PortSetup::SetBaudRate, settings_.baudRate);
     Give(line_, &PortSetup::SetByteSize, settings_.byteSize);
     Give(line_, &PortSetup::SetParity, settings_.parity);
     Give(line_, &PortSetup::SetStopBits, settings_.stopBits);
     Give(line_, &PortSetup::SetQuery, settings_.query);
     Give(line_, &PortSetup::SetTerminator, settings_.terminator);
+    if (!settings_.setupLines.isEmpty()) line_.SetSetupLines(settings_.setupLines);
     if (settings_.range) range_ = settings_.range->toStdString();
     // A group reports a choice only when its selected row changes.
     if (settings_.spanRow && *settings_.spanRow != session_.TimeScaleIndex())
@@ -88,7 +97,7 @@ std::optional<QString> HeadlessRecording::PortTrouble() {
     std::optional<QString> trouble;
     if (!link.OpenFault().isEmpty())
         trouble = StartTroubleText(settings_.port, link.OpenFault(),
-                                   link.Port().State() == serial::HandleState::Open);
+                                   link.Line().State() == serial::HandleState::Open);
     line_.Link().Close();
     return trouble;
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <tuple>
 
 #include "app/command_line.h"
 #include "app/program_windows.h"
@@ -70,7 +71,32 @@ TEST(CommandLineTest, TakesEverySettingInBothForms) {
         ParseCommandLine(Words({"--headless", "--port", "p", "--out", "o"})).headless;
     EXPECT_FALSE(bare.baudRate || bare.byteSize || bare.parity || bare.stopBits || bare.query ||
                  bare.terminator || bare.range || bare.spanRow || bare.overwrite || bare.notes ||
-                 bare.verbose);
+                 bare.verbose || bare.meter || bare.lan);
+    EXPECT_TRUE(bare.setupLines.isEmpty());
+}
+
+TEST(CommandLineTest, TakesTheMeterItsSetUpLinesAndALanPort) {
+    const app::HeadlessSettings s =
+        ParseCommandLine(Words({"--headless", "--meter", "scpi", "--port", "tcp:10.0.0.5:5024",
+                                "--out", "o", "--setup", "*RST", "--setup=CONF:VOLT:DC 10"}))
+            .headless;
+    EXPECT_EQ(s.meter, QStringLiteral("scpi"));
+    EXPECT_EQ(s.port, QStringLiteral("tcp:10.0.0.5:5024"));
+    EXPECT_EQ(s.lan, (app::LanAddress{QStringLiteral("10.0.0.5"), QStringLiteral("5024")}));
+    EXPECT_EQ(s.setupLines, Words({"*RST", "CONF:VOLT:DC 10"}));
+
+    for (const auto& [port, host, tcpPort] : {std::tuple{"tcp:meter.lan", "meter.lan", "5025"},
+                                              std::tuple{"tcp:[fe80::1]:7000", "fe80::1", "7000"},
+                                              std::tuple{"tcp:[::1]", "::1", "5025"}}) {
+        const app::HeadlessSettings lan =
+            ParseCommandLine(Words({"--headless", "--port", port, "--out", "o"})).headless;
+        EXPECT_EQ(lan.lan, (app::LanAddress{QString::fromUtf8(host), QString::fromUtf8(tcpPort)}))
+            << port;
+    }
+    EXPECT_FALSE(ParseCommandLine(
+                     Words({"--headless", "--port", "tcp:h:1", "--port", "ttyUSB0", "--out", "o"}))
+                     .headless.lan)
+        << "the last port given counts";
 }
 
 struct BadArguments {
@@ -140,6 +166,34 @@ INSTANTIATE_TEST_SUITE_P(
                      "--query の値 "
                      "'0123456789012345678901234567890123456789012345678901234567890123456789"
                      "0123456789012345678901234567' は使えません: 97 バイトまでにしてください"},
+        BadArguments{"Meter",
+                     {"--headless", "--port", "p", "--out", "o", "--meter", "ut61e"},
+                     "--meter の値 'ut61e' は使えません: standard, scpi, fs9721, fs9922, "
+                     "es51922 のどれかを指定してください"},
+        BadArguments{"LanPortNotANumber",
+                     {"--headless", "--port", "tcp:meter.lan:scpi", "--out", "o"},
+                     "--port の値 'tcp:meter.lan:scpi' は使えません: tcp:HOST:PORT の形で、PORT "
+                     "は 1 から 65535 の整数を指定してください"},
+        BadArguments{"LanPortOutOfRange",
+                     {"--headless", "--port=tcp:10.0.0.5:65536", "--out", "o"},
+                     "--port の値 'tcp:10.0.0.5:65536' は使えません: tcp:HOST:PORT の形で、PORT "
+                     "は 1 から 65535 の整数を指定してください"},
+        BadArguments{"LanNoHost",
+                     {"--headless", "--port", "tcp::5025", "--out", "o"},
+                     "--port の値 'tcp::5025' は使えません: tcp:HOST:PORT の形で、PORT "
+                     "は 1 から 65535 の整数を指定してください"},
+        BadArguments{"LanUnclosedAddress",
+                     {"--headless", "--port", "tcp:[::1:5025", "--out", "o"},
+                     "--port の値 'tcp:[::1:5025' は使えません: tcp:HOST:PORT の形で、PORT "
+                     "は 1 から 65535 の整数を指定してください"},
+        BadArguments{"LongSetupLine",
+                     {"--headless", "--port", "p", "--out", "o", "--setup", "*RST", "--setup",
+                      "0123456789012345678901234567890123456789012345678901234567890123456789"
+                      "0123456789012345678901234567"},
+                     "--setup の値 "
+                     "'0123456789012345678901234567890123456789012345678901234567890123456789"
+                     "0123456789012345678901234567' は使えません: 97 バイトまでにしてください"},
+        BadArguments{"WindowMeter", {"--meter", "scpi"}, "--meter は --headless の記録の設定です"},
         BadArguments{"CsvOneFile",
                      {"--to-csv", "in.dat"},
                      "--to-csv にはデータファイルと CSV ファイルの 2 つを指定してください"},

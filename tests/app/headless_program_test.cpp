@@ -17,10 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "core/journal_folder.h"
 #include "core/record_format.h"
@@ -136,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--headless", "--port", "/nonexistent/tty", "--out", "OUT"},
                  1,
                  "ポート「/nonexistent/tty」を開けません (In CreateFile)"},
+        ExitCase{"LanMeterNotListening",
+                 {"--headless", "--meter", "scpi", "--port", "tcp:127.0.0.1:1", "--out", "OUT"},
+                 1,
+                 "ポート「tcp:127.0.0.1:1」を開けません (In CreateFile)"},
+        ExitCase{"BadMeter",
+                 {"--headless", "--meter", "dmm", "--port", "p", "--out", "o"},
+                 2,
+                 "recorder: --meter の値 'dmm' は使えません"},
         ExitCase{"OutputNotThere",
                  {"--headless", "--port", "/nonexistent/tty", "--out", kNoFile},
                  1,
@@ -161,23 +171,33 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"CsvArguments", {"--to-csv", "in.dat"}, 2, "の 2 つを指定してください"}),
     testing_support::CaseName());
 
-// The sample lines of a log's text, up to the last one whole.
-std::vector<std::int32_t> SampleTicks(const std::string& text) {
-    std::vector<std::int32_t> ticks;
+// The sample lines of a log's text as the replay reads them, up to the last one whole.
+std::vector<core::LoggedSample> Samples(const std::string& text) {
+    std::vector<core::LoggedSample> samples;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        if (const auto sample = core::ReadSampleLine(text.substr(start, end - start)))
-            ticks.push_back(sample->milliseconds);
+        if (auto sample = core::ReadSampleLine(text.substr(start, end - start)))
+            samples.push_back(std::move(*sample));
     }
+    return samples;
+}
+
+std::vector<std::int32_t> SampleTicks(const std::string& text) {
+    std::vector<std::int32_t> ticks;
+    for (const core::LoggedSample& sample : Samples(text))
+        ticks.push_back(sample.milliseconds);
     return ticks;
 }
 
-// The ticks of the samples in the journal of a run's record, once it has started.
-std::vector<std::int32_t> JournalTicks(const QTemporaryDir& state) {
+// The text of the journal of a run's record, once it has started.
+std::string JournalText(const QTemporaryDir& state) {
     const QStringList journals = Journals(state);
     if (journals.isEmpty()) return {};
-    return SampleTicks(
-        ReadBytes(state.filePath(QStringLiteral("record/") + journals.constFirst())));
+    return ReadBytes(state.filePath(QStringLiteral("record/") + journals.constFirst()));
+}
+
+std::vector<std::int32_t> JournalTicks(const QTemporaryDir& state) {
+    return SampleTicks(JournalText(state));
 }
 
 bool Sampled(const QTemporaryDir& state) {
@@ -541,5 +561,163 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false}),
     testing_support::CaseName());
+
+// --- meters of every profile ---
+
+// The readings of a log's sample lines, the empty ones too, up to the last line whole.
+std::vector<std::string> Readings(const std::string& text) {
+    std::vector<std::string> readings;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        if (const auto sample = core::SplitSampleLine(text.substr(start, end - start)))
+            readings.emplace_back(sample->reading);
+    }
+    return readings;
+}
+
+std::size_t CountOf(const std::vector<std::string>& readings, const std::string& reading) {
+    return static_cast<std::size_t>(std::count(readings.begin(), readings.end(), reading));
+}
+
+// The reading and percent cells of a CSV file's sample rows: its last two cells.
+std::vector<std::pair<std::string, std::string>> CsvReadings(const std::string& csv) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::size_t start = csv.find("\r\n") + 2;
+    for (std::size_t end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string row = csv.substr(start, end - start);
+        const std::size_t last = row.rfind(',');
+        const std::size_t before = row.rfind(',', last - 1);
+        rows.emplace_back(row.substr(before + 1, last - before - 1), row.substr(last + 1));
+    }
+    return rows;
+}
+
+QStringList RecordOptions(const QString& port, const QString& out) {
+    return {QStringLiteral("--headless"),
+            QStringLiteral("--port"),
+            port,
+            QStringLiteral("--out"),
+            out,
+            QStringLiteral("--span"),
+            QStringLiteral("30m"),
+            QStringLiteral("--range"),
+            QStringLiteral("100")};
+}
+
+// Every meter-sim run reads a constant 12.34 mV; the range is 100 mV, so the percent is the
+// number of millivolts the meter shows.
+struct ProfileRunCase {
+    const char* name;
+    std::vector<std::string> meter;  // meter-sim's arguments besides the wave
+    QStringList options;             // the recorder's besides the port, output, span and range
+    std::string reading;             // as the log keeps it
+    std::string percent;             // as the CSV writes it
+};
+
+class ProfileRunTest : public testing::TestWithParam<ProfileRunCase> {};
+
+TEST_P(ProfileRunTest, LogsTheMetersValueInMilliUnitsAndTheCsvItsPercent) {
+    std::vector<std::string> simArguments = GetParam().meter;
+    simArguments.insert(simArguments.end(), {"--wave", "constant:12.34"});
+    const testing_support::MeterSimProcess meter(simArguments);
+    ASSERT_FALSE(meter.PortName().empty());
+    const QTemporaryDir state;
+    const QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("rec.dat"));
+    QProcess program;
+    Start(program,
+          RecordOptions(QString::fromStdString(meter.PortName()), out) + GetParam().options, state);
+    ASSERT_TRUE(WaitUntil(program, [&] {
+        return CountOf(Readings(JournalText(state)), GetParam().reading) >= 3;
+    })) << JournalText(state);
+    Interrupt(program);
+    const Outcome run = Ended(program);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const std::string saved = ReadBytes(out);
+    EXPECT_NE(saved.find("\nDMM_Y_Axsis_Range:100mV\n\n@\r\n"), std::string::npos) << saved;
+    const std::vector<std::string> readings = Readings(saved);
+    EXPECT_GE(CountOf(readings, GetParam().reading), 3u) << saved;
+    EXPECT_EQ(CountOf(readings, GetParam().reading) + CountOf(readings, ""), readings.size())
+        << "a sample reads the meter's value or nothing: " << saved;
+
+    const QString csv = folder.filePath(QStringLiteral("rec.csv"));
+    ASSERT_EQ(RunToEnd({QStringLiteral("--to-csv"), out, csv}).status, 0);
+    std::size_t percents = 0;
+    for (const auto& [reading, percent] : CsvReadings(ReadBytes(csv))) {
+        if (reading != GetParam().reading) continue;
+        EXPECT_EQ(percent, GetParam().percent);
+        ++percents;
+    }
+    EXPECT_EQ(percents, CountOf(readings, GetParam().reading));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ProfileRunTest,
+    testing::Values(
+        ProfileRunCase{"Standard", {"--delay", "100"}, {"--byte-size", "8"}, " 012.34", "12.34"},
+        ProfileRunCase{"Scpi",
+                       {"--protocol", "scpi"},
+                       {"--meter", "scpi", "--byte-size", "8"},
+                       " 12.340",
+                       "12.34"},
+        // The 400.0 mV range shows a tenth of a millivolt.
+        ProfileRunCase{
+            "Fs9721", {"--protocol", "fs9721"}, {"--meter", "fs9721"}, " 12.300", "12.3"},
+        ProfileRunCase{
+            "Fs9922", {"--protocol", "fs9922"}, {"--meter", "fs9922"}, " 12.300", "12.3"},
+        // A pseudo-terminal carries 8 data bits and no parity only.
+        ProfileRunCase{"Es51922",
+                       {"--protocol", "es51922"},
+                       {"--meter", "es51922", "--byte-size", "8", "--parity", "0"},
+                       " 12.340",
+                       "12.34"}),
+    testing_support::CaseName());
+
+// The meter's readings come, stop while its server is gone, and come again once it is back; the
+// set-up line goes to each connection once.
+TEST(LanMeterRunTest, TheRecordGoesOnWhileTheServerIsGoneAndReadsAgainOnceItIsBack) {
+    const QTemporaryDir state;
+    const QTemporaryDir folder;
+    const QString queries = folder.filePath(QStringLiteral("queries.log"));
+    const testing_support::MeterSimProcess meter(
+        {"--protocol", "scpi", "--listen", "0", "--wave", "constant:12.34", "--vanish-after", "4",
+         "--return-after", "1500", "--count-log", queries.toStdString()});
+    ASSERT_FALSE(meter.PortName().empty());
+    const QString port =
+        QStringLiteral("tcp:127.0.0.1:") + QString::fromStdString(meter.PortName());
+    const QString out = folder.filePath(QStringLiteral("rec.dat"));
+    QProcess program;
+    Start(program,
+          RecordOptions(port, out) + QStringList{QStringLiteral("--meter"), QStringLiteral("scpi"),
+                                                 QStringLiteral("--setup"),
+                                                 QStringLiteral("CONF:VOLT:DC 10")},
+          state);
+    // A reading, then none, then readings again.
+    const auto resumed = [&] {
+        const std::vector<std::string> readings = Readings(JournalText(state));
+        const auto first = std::find(readings.begin(), readings.end(), " 12.340");
+        const auto gap = std::find(first, readings.end(), "");
+        return std::find(gap, readings.end(), " 12.340") != readings.end();
+    };
+    ASSERT_TRUE(WaitUntil(program, resumed)) << JournalText(state);
+    Interrupt(program);
+    const Outcome run = Ended(program);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral(
+            "ポート「127.0.0.1:%1」の回線が切れました。記録は続け、1秒ごとに開き直します")
+            .arg(QString::fromStdString(meter.PortName()))))
+        << run.err.toStdString();
+    const std::string saved = ReadBytes(out);
+    EXPECT_TRUE(saved.ends_with("\r\n$\r\n")) << saved;
+    const std::string asked = ReadBytes(queries);
+    std::size_t setups = 0;
+    for (std::size_t at = 0; (at = asked.find("setup CONF:VOLT:DC 10\n", at)) != std::string::npos;
+         ++at)
+        ++setups;
+    EXPECT_GE(setups, 2u) << asked;
+    EXPECT_EQ(asked.find("setup"), asked.find("setup CONF:VOLT:DC 10")) << asked;
+}
 
 }  // namespace
