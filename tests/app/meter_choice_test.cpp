@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct PlaceCase {
     QString text;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::vector<PlaceCase> kPlaces{
     {"L_Meter", {0, 0, 48, 12}, "メーター"},      {"Meter", {64, 0, 97, 20}, "標準"},
     {"L_Host", {0, 24, 36, 12}, "ホスト"},        {"Host", {64, 24, 121, 20}, ""},
@@ -135,6 +140,10 @@ struct RowCase {
     QStringList serial;
     bool ownLine;  // the profile's serial settings replace whatever the fields held
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Only the chips need serial settings of their own, and the standard meter takes the window's
 // initial ones back; a meter that is asked takes its query, and one that streams keeps the query
@@ -232,6 +241,10 @@ struct ShownCase {
     QString shown;
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::vector<ShownCase> kShown{
     {"StandardAsTheBytesCame", "標準",
      "DC \xB5"
@@ -313,6 +326,10 @@ struct KeptCase {
     bool lan;
     const RowCase& taken;  // the row the line and the window start on
 };
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeptChoiceTest : public MeterChoiceTest, public ::testing::WithParamInterface<KeptCase> {};
 
