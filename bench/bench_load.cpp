@@ -18,13 +18,14 @@
 
 #include "app/beeper.h"
 #include "app/error_report.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
-#include "app/set_rs.h"
 #include "core/journal.h"
 #include "core/record_format.h"
-#include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
+#include "session/clock.h"
 #include "support/cpu_time.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "timing.h"
 
@@ -72,44 +73,44 @@ const LabFile& TheLabFile() {
 // asked for, in a fresh state folder on the machine's disk.
 class LoadingWindow {
 public:
-    explicit LoadingWindow(bool journal)
-        : form2_(report_), form1_(report_, form2_, clock_, beeper_) {
+    explicit LoadingWindow(bool journal) {
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
                 state_ / "record", [this](const std::string&) { journalFailed_ = true; });
-            form1_.DataStock.SetObserver(journal_.get());
+            form1_.Session().DataStock.SetObserver(journal_.get());
         }
         form1_.Timer1->stop();
         const QString path = QString::fromStdString(TheLabFile().Path());
-        form1_.ExecDialog = [path](QDialog& dialog) {
+        dialogs_.exec = [path](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(path);
             return true;
         };
     }
-    ~LoadingWindow() { form1_.DataStock.SetObserver(nullptr); }
+    ~LoadingWindow() { form1_.Session().DataStock.SetObserver(nullptr); }
 
     // The log emptied and nothing left for the journal to write, untimed.
     void Empty() {
-        form1_.DataStock.Clear();
+        form1_.Session().DataStock.Clear();
         WaitForJournal();
     }
     void Load() { form1_.ReadDataClick(); }
-    void LogSample() { form1_.LogSample("3600312", " 012.34"); }
+    void LogSample() { form1_.Session().LogSample("3600312", " 012.34"); }
     void WaitForJournal() {
         if (journal_) journal_->Flush();
     }
-    bool Loaded() const { return form1_.DataStock.Text().size() > kFileBytes; }
+    bool Loaded() const { return form1_.Session().DataStock.Text().size() > kFileBytes; }
     bool JournalWritten() const { return !journalFailed_; }
 
 private:
     testing_support::TempFolder state_{"bench_load_state"};
     std::unique_ptr<core::Journal> journal_;
     bool journalFailed_ = false;
-    core::SystemTickClock clock_;
+    app::SystemClock clock_;
     app::SystemBeeper beeper_;
+    testing_support::ScriptedDialogs dialogs_;
     app::ErrorReport report_;
-    TForm2 form2_;
-    TForm1 form1_;
+    app::ProgramWindows windows_{report_, clock_, beeper_, dialogs_};
+    TForm1& form1_ = windows_.form1;
 };
 
 struct Spent {

@@ -20,15 +20,16 @@
 #include <string>
 
 #include "app/beeper.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
-#include "app/set_rs.h"
 #include "core/reading.h"
 #include "core/record_format.h"
 #include "core/record_log.h"
 #include "core/text_conversion.h"
-#include "core/tick_clock.h"
 #include "qt_benchmark_main.h"
+#include "session/clock.h"
 #include "timing.h"
 
 namespace {
@@ -94,29 +95,30 @@ const Files& TheFiles() {
 // no tick falls between replays.
 class ReplayWindow {
 public:
-    ReplayWindow() : form2_(report_), form1_(report_, form2_, clock_, beeper_) {
+    ReplayWindow() {
         form1_.Timer1->stop();
         form1_.Range->setText(QString::fromLatin1(kRange));
-        form1_.DataStock.LoadFromFile(TheFiles().DataFile());
+        form1_.Session().DataStock.LoadFromFile(TheFiles().DataFile());
         form1_.show();
         QCoreApplication::processEvents();
     }
 
     // The replay and the repaint it asks for.
     void Replay() {
-        form1_.ReplayLog();
+        form1_.Session().ReplayLog();
         QCoreApplication::processEvents();
     }
     bool ReachedLastSample() const {
-        return form1_.LastX == core::ChartTime(Ticks(kSampleLines - 1));
+        return form1_.Session().LastX == core::ChartTime(Ticks(kSampleLines - 1));
     }
 
 private:
-    core::SystemTickClock clock_;
+    app::SystemClock clock_;
     app::SystemBeeper beeper_;
+    app::SystemDialogs dialogs_;
     app::ErrorReport report_;
-    TForm2 form2_;
-    TForm1 form1_;
+    app::ProgramWindows windows_{report_, clock_, beeper_, dialogs_};
+    TForm1& form1_ = windows_.form1;
 };
 
 // Time: ReplayLog over the loaded million lines (target at most twice the bare parse).

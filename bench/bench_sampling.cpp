@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "app/beeper.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/record_log.h"
 #include "core/text_conversion.h"
-#include "core/tick_clock.h"
+#include "session/clock.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
 
@@ -89,14 +91,16 @@ void BM_SamplingOnTheGrid(benchmark::State& state, int seconds) {
         return;
     }
     for (auto _ : state) {
-        core::SystemTickClock clock;
+        app::SystemClock clock;
         app::SystemBeeper beeper;
+        app::SystemDialogs dialogs;
         app::ErrorReport report;
-        TForm2 form2(report);
-        TForm1 form1(report, form2, clock, beeper);
+        app::ProgramWindows windows(report, clock, beeper, dialogs);
+        TForm1& form1 = windows.form1;
+        TForm2& form2 = windows.Form2();
         Record(form1, form2, meter.PortName(), seconds);
         state.SetIterationTime(seconds);
-        const std::vector<double> elapsed = SampleElapsed(form1.DataStock);
+        const std::vector<double> elapsed = SampleElapsed(form1.Session().DataStock);
         if (elapsed.size() < 2 || !form2.ERROR_MESS->text().isEmpty()) {
             state.SkipWithError("the record took no samples");
             break;

@@ -15,6 +15,7 @@
 #include "app/error_report.h"
 #include "app/set_rs.h"
 #include "qt_benchmark_main.h"
+#include "session/port_setup.h"
 #include "support/cpu_time.h"
 #include "support/port_setup.h"
 #include "support/pty_pair.h"
@@ -30,7 +31,8 @@ void BM_SendAndRead(benchmark::State& state) {
     testing_support::PtyPair meter;
     const auto portSide = testing_support::WatchPort(meter.Name());
     app::ErrorReport report;
-    TForm2 form(report);
+    app::PortSetup line;
+    TForm2 form(report, line);
     testing_support::PointAt(form, meter.Name());
     form.OpenComm();
     if (!form.ERROR_MESS->text().isEmpty()) state.SkipWithError("port did not open");
@@ -68,7 +70,8 @@ void BM_IdleWithTheMeterGone(benchmark::State& state, FirstStep first) {
     for (auto _ : state) {
         testing_support::PtyPair meter;
         app::ErrorReport report;
-        TForm2 form(report);
+        app::PortSetup line;
+        TForm2 form(report, line);
         testing_support::PointAt(form, meter.Name());
         form.OpenComm();
         if (!form.ERROR_MESS->text().isEmpty()) {

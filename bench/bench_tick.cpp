@@ -26,13 +26,15 @@
 #include <vector>
 
 #include "app/beeper.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/journal.h"
 #include "qt_benchmark_main.h"
 #include "support/cpu_time.h"
-#include "support/manual_tick_clock.h"
+#include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
 
@@ -68,12 +70,12 @@ struct TickTime {
 class RecordingWindow {
 public:
     RecordingWindow(app::ErrorReport& report, const std::string& port, bool journal)
-        : form2_(report), form1_(report, form2_, clock_, beeper_) {
+        : windows_(report, clock_, beeper_, dialogs_) {
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
                 state_.path().toStdString() + "/record",
                 [this](const std::string&) { journalFailed_ = true; });
-            form1_.DataStock.SetObserver(journal_.get());
+            form1_.Session().DataStock.SetObserver(journal_.get());
         }
         form1_.Timer1->stop();
         testing_support::PointAt(form2_, port);
@@ -84,19 +86,19 @@ public:
         form1_.StartRecordClick();
     }
 
-    ~RecordingWindow() { form1_.DataStock.SetObserver(nullptr); }
+    ~RecordingWindow() { form1_.Session().DataStock.SetObserver(nullptr); }
 
-    bool Ready() const { return form1_.TimeFull == "1800" && PortOpen() && Recording(); }
+    bool Ready() const { return form1_.Session().TimeFull == "1800" && PortOpen() && Recording(); }
     // Everything the journal was given is on disk, and it never failed.
     bool JournalWritten() {
         if (journal_) journal_->Flush();
         return !journalFailed_;
     }
     bool PortOpen() const { return form2_.ERROR_MESS->text().isEmpty(); }
-    bool Recording() const { return form1_.Mesure == "1"; }
+    bool Recording() const { return form1_.Session().Mesure == "1"; }
     bool GotReply() const { return !form2_.ReceivedText().empty(); }
     bool LineDown() const { return form2_.ERROR_MESS->text() == QStringLiteral("In ReadFile"); }
-    int LoggedLines() const { return form1_.DataStock.Count(); }
+    int LoggedLines() const { return form1_.Session().DataStock.Count(); }
 
     // The share of one core the program takes over wallMs of real time with a tick every
     // 500 ms, the event loop running in between.
@@ -126,10 +128,12 @@ private:
     QTemporaryDir state_;  // the state folder of the run's own, removed with its journals
     std::unique_ptr<core::Journal> journal_;
     std::atomic<bool> journalFailed_ = false;
-    testing_support::ManualTickClock clock_{1'000'000};
+    testing_support::ManualClock clock_{1'000'000};
     app::SystemBeeper beeper_;
-    TForm2 form2_;
-    TForm1 form1_;
+    app::SystemDialogs dialogs_;
+    app::ProgramWindows windows_;
+    TForm1& form1_ = windows_.form1;
+    TForm2& form2_ = windows_.Form2();
 };
 
 // Time: one tick. Counters: its mean and max, the largest times of the handler and of the

@@ -19,7 +19,7 @@ case "${1:-}" in
 esac
 
 programs=(bench_reading bench_record_log bench_load bench_serial bench_tick bench_sampling
-    bench_replay bench_csv_export bench_startup)
+    bench_replay bench_csv_export bench_startup bench_store)
 
 build_programs() {
     mkdir -p "$out"
@@ -233,8 +233,24 @@ def startup_rows():
         run["recorder_per_minimal"], "≤ 1.5×", run["recorder_per_minimal"] <= 1.5)
 
 
+def store_rows():
+    for case, what in (("alone", "alone"), ("uploading", "while the uploader sends")):
+        write = entry("bench_store", f"BM_OutboxWritePerSample/{case}/")
+        row(f"Outbox write of one sample, {what}: mean of 7200", f"{write['mean_us']:.1f} µs",
+            "—", None, "tens of µs", write["mean_us"] < 100)
+        row(f"Outbox write of one sample, {what}: max of 7200, {write['over_2ms']:.0f} over 2 ms",
+            duration(write["max_us"] / 1000), "—", None, "< 2 ms", write["max_us"] < 2000)
+    catch_up = ms(entry("bench_store", "BM_CatchUpAnHour"))
+    row("Catching up an outbox of one bench's hour (7,200 samples)", duration(catch_up), "—",
+        None, "< 1 s", catch_up < 1000)
+    many = entry("bench_store", "BM_RowsFrom200Benches")
+    row("Rows a second into one server from 200 benches, one row a transaction (baseline: the "
+        "400 a second they make)", f"{many['rows_per_s']:.0f}/s", "400/s", many["headroom"],
+        "> 1×", many["headroom"] > 1)
+
+
 for rows_of in (record_log_rows, load_rows, reading_rows, serial_rows, tick_rows, sampling_rows,
-                replay_rows, csv_export_rows, startup_rows):
+                replay_rows, csv_export_rows, startup_rows, store_rows):
     try:
         rows_of()
     except (RuntimeError, OSError, KeyError) as error:
@@ -257,6 +273,7 @@ run bench_sampling --seconds "$seconds"
 run bench_replay
 run bench_csv_export
 run bench_startup
+run bench_store
 {
     machine
     echo

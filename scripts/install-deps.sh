@@ -6,10 +6,12 @@
 set -euo pipefail
 
 # Building and running the program (xvfb-run gives it a display on a machine without one), and
-# packaging it: `cpack -G DEB` finds the program's libraries through `file`.
+# packaging it: `cpack -G DEB` finds the program's libraries through `file`. The store needs
+# libpq, and Qt SQL's SQLite driver with SQLite's own headers for its outbox.
 run_packages=(
   build-essential cmake ninja-build pkg-config file
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  libpq-dev libpq5 libqt6sql6-sqlite libsqlite3-dev
   qt6-translations-l10n fonts-horai-umefont
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth
@@ -19,7 +21,7 @@ run_packages=(
 # caption-width table over the candidate fonts, the desktop entry's validators, Python's csv
 # module reading an exported CSV back, Debian's package checker, a window manager for the
 # window tests, and the load that keeps every core busy while CI runs the window, line and
-# process tests once more.
+# process tests once more, and the PostgreSQL server the store's tests start of their own.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format clang-tidy
@@ -30,6 +32,7 @@ test_packages=(
   python3
   lintian
   stress-ng
+  postgresql-15
 )
 
 packages=("${run_packages[@]}")

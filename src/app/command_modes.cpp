@@ -16,7 +16,7 @@
 #include "core/file_names.h"
 #include "core/journal_folder.h"
 #include "core/record_log.h"
-#include "core/tick_clock.h"
+#include "session/clock.h"
 #include "session/decimal_separator.h"
 #include "session/port_setup.h"
 
@@ -37,7 +37,7 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
     QCoreApplication application(argc, argv);
     try {
         const core::DataFileClaim claim(settings.out.toStdString());
-        core::SystemTickClock clock;
+        SystemClock clock;
         PortSetup line;
         StatusOutput status(stderr);
         ErrorReport report;

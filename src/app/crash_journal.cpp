@@ -1,10 +1,11 @@
 #include "app/crash_journal.h"
 
 #include <QDateTime>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <exception>
+#include <optional>
 
+#include "app/dialogs.h"
 #include "app/error_report.h"
 #include "core/data_file.h"
 
@@ -18,23 +19,13 @@ void ReportFromAnyThread(ErrorReport& report, const std::string& message) {
         &report, [&report, text] { report.Show(text); }, Qt::QueuedConnection);
 }
 
-// A box that a termination signal closed has no answer.
-std::optional<bool> AskWithMessageBox(QWidget* parent, const QString& question) {
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(parent, QStringLiteral("record"), question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return std::nullopt;
-    return answer == QMessageBox::Yes;
-}
-
 }  // namespace
 
 const char* const CrashJournal::kRestoreQuestion =
     "前回保存されなかった記録があります。復元しますか?";
 
 CrashJournal::CrashJournal(ErrorReport& report, core::RecordLog& log, const std::string& folder)
-    : AskRestore(AskWithMessageBox),
-      report_(report),
+    : report_(report),
       log_(log),
       folder_(folder),
       journal_(folder,
@@ -54,9 +45,9 @@ QString CrashJournal::RestoreQuestion(const core::LeftJournal& left) {
                .arg(left.Size());
 }
 
-bool CrashJournal::OfferRestore(QWidget* parent) {
+bool CrashJournal::OfferRestore(Dialogs& dialogs, QWidget* parent) {
     for (core::LeftJournal& left : core::LeftJournal::FindIn(folder_)) {
-        const std::optional<bool> answer = AskRestore(parent, RestoreQuestion(left));
+        const std::optional<bool> answer = dialogs.AskRestore(parent, RestoreQuestion(left));
         if (!answer) return false;
         if (*answer) {
             bool restored = false;

@@ -4,8 +4,6 @@
 // offers the record that a program which ended without saving left behind.
 
 #include <QString>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "core/journal.h"
@@ -16,6 +14,7 @@ class QWidget;
 
 namespace app {
 
+class Dialogs;
 class ErrorReport;
 
 class CrashJournal {
@@ -37,12 +36,9 @@ public:
     // was; a journal not restored is set aside, and a question left unanswered keeps it and
     // the rest. A journal that cannot be read is kept, reported, and the log stays empty. One
     // cut at a zero byte is reported as a load that stopped there is, and set aside whole,
-    // while the log takes its text before that byte under a journal of its own.
-    bool OfferRestore(QWidget* parent);
-
-    // Whether the user wants the left record back, asked with the question; nothing when the
-    // question went unanswered (a termination signal ended it). Tests replace it.
-    std::function<std::optional<bool>(QWidget* parent, const QString& question)> AskRestore;
+    // while the log takes its text before that byte under a journal of its own. The questions
+    // go to the dialogs given, over the parent; a record without a window never asks.
+    bool OfferRestore(Dialogs& dialogs, QWidget* parent);
 
     core::Journal& Journal() { return journal_; }
 

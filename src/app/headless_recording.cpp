@@ -45,7 +45,7 @@ QString NotesAsShown(QString notes) {
     return notes;
 }
 
-HeadlessRecording::HeadlessRecording(ErrorReport& report, PortSetup& line, core::TickClock& clock,
+HeadlessRecording::HeadlessRecording(ErrorReport& report, PortSetup& line, Clock& clock,
                                      HeadlessSettings settings, StatusOutput& status)
     : report_(report),
       line_(line),

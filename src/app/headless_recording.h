@@ -12,8 +12,8 @@
 
 #include "app/command_line.h"
 #include "app/status_output.h"
-#include "core/tick_clock.h"
 #include "session/beeper.h"
+#include "session/clock.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
 #include "session/record_view.h"
@@ -31,8 +31,8 @@ public:
     static constexpr int kSaveIntervalMs = 60'000;
     static constexpr int kProgressIntervalMs = 10'000;
 
-    HeadlessRecording(ErrorReport& report, PortSetup& line, core::TickClock& clock,
-                      HeadlessSettings settings, StatusOutput& status);
+    HeadlessRecording(ErrorReport& report, PortSetup& line, Clock& clock, HeadlessSettings settings,
+                      StatusOutput& status);
     ~HeadlessRecording() override;
 
     RecordSession& Session() { return session_; }

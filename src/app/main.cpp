@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/beeper.h"
 #include "app/command_line.h"
 #include "app/command_modes.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
 #include "app/program.h"
 #include "app/qt_messages.h"
 #include "app/recorder_application.h"
+#include "session/clock.h"
 
 namespace {
 
@@ -26,8 +29,11 @@ int RunWindows(int& argc, char** argv) {
     app::TellWhenNoDisplay();
     app::ErrorReport report;
     app::RecorderApplication application(argc, argv, report);
+    app::SystemClock clock;
+    app::SystemBeeper beeper;
+    app::SystemDialogs dialogs;
     try {
-        app::Program program(report);
+        app::Program program(report, clock, beeper, dialogs);
         program.Start();
         if (!program.termination.Ended()) application.exec();
     } catch (const std::exception& e) {

@@ -1,32 +1,39 @@
 #pragma once
 // The program as its entry runs it: the two windows, the crash journal of the record log, and
-// the signals that end it cleanly, all reporting to the report the entry owns. Start shows the main
-// window and offers a record that an earlier run left unsaved, drawn on the chart once restored.
+// the signals that end it cleanly, all reporting to the report the entry owns, on the clock, the
+// beeper and the dialogs it hands in. Start shows the main window and offers a record that an
+// earlier run left unsaved, drawn on the chart once restored.
 
 #include "app/crash_journal.h"
+#include "app/dialogs.h"
 #include "app/program_windows.h"
 #include "app/termination_signals.h"
 #include "core/journal_folder.h"
 
 namespace app {
 
-// Offers the record an earlier run left and shows the one restored on the chart.
-inline void RestoreLeftRecord(ErrorReport& report, CrashJournal& journal, TForm1& form1) {
-    if (journal.OfferRestore(&form1)) RunGuarded(report, [&form1] { form1.ShowRestoredRecord(); });
+// Offers the record an earlier run left, through the dialogs, and shows the one restored on the
+// chart.
+inline void RestoreLeftRecord(ErrorReport& report, Dialogs& dialogs, CrashJournal& journal,
+                              TForm1& form1) {
+    if (journal.OfferRestore(dialogs, &form1))
+        RunGuarded(report, [&form1] { form1.Session().ShowRestoredRecord(); });
 }
 
 struct Program {
-    explicit Program(ErrorReport& report) : report(report) {}
+    Program(ErrorReport& report, Clock& clock, Beeper& beeper, Dialogs& dialogs)
+        : report(report), dialogs(dialogs), windows(report, clock, beeper, dialogs) {}
 
     void Start() {
         windows.form1.show();
-        RestoreLeftRecord(report, journal, windows.form1);
+        RestoreLeftRecord(report, dialogs, journal, windows.form1);
     }
 
     ErrorReport& report;
-    ProgramWindows windows{report};
+    Dialogs& dialogs;
+    ProgramWindows windows;
     // After the windows, so that it stops following the log before the log goes.
-    CrashJournal journal{report, windows.form1.DataStock, core::JournalFolder()};
+    CrashJournal journal{report, windows.form1.Session().DataStock, core::JournalFolder()};
     TerminationSignals termination;
 };
 

@@ -1,23 +1,32 @@
 #include "app/program_icon.h"
 
+#include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
+#include <QResource>
 
 namespace app {
+namespace {
+
+// The icon at one size, as the build drew it: side rows of side pixels, premultiplied RGBA.
+QPixmap Picture(const QFileInfo& file) {
+    const int side = file.baseName().toInt();
+    const QByteArray pixels = QResource(file.filePath()).uncompressedData();
+    if (side <= 0 || pixels.size() != qsizetype{side} * side * 4) return {};
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
+                       QImage::Format_RGBA8888_Premultiplied);
+    // A copy in the format windows draw with, which owns its pixels.
+    return QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+}  // namespace
 
 QIcon ProgramIcon() {
-    QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kDesktopName)));
     QIcon icon;
-    if (!svg.isValid()) return icon;
-    for (const int side : {16, 24, 32, 48, 64, 128}) {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        svg.render(&painter);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
+    const QDir sizes(QStringLiteral(":/icons/%1").arg(QLatin1String(kDesktopName)));
+    for (const QFileInfo& file : sizes.entryInfoList(QDir::Files)) {
+        const QPixmap picture = Picture(file);
+        if (!picture.isNull()) icon.addPixmap(picture);
     }
     return icon;
 }

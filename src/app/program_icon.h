@@ -1,7 +1,7 @@
 #pragma once
-// The program's own icon, as the package installs it for the desktop: drawn from the same SVG,
-// which the program carries as a resource, at the sizes title bars and window switchers ask
-// for.
+// The program's own icon, as the package installs it for the desktop: the same SVG, drawn when
+// the program is built at the sizes title bars and window switchers ask for, which the program
+// carries as resources.
 
 #include <QIcon>
 
@@ -10,7 +10,7 @@ namespace app {
 // The name of the installed desktop entry and icon, without extension.
 inline constexpr char kDesktopName[] = "lab.korvane.Recorder";
 
-// Null only when the SVG cannot be read, which a build that carries it never sees.
+// Null only when the pictures cannot be read, which a build that carries them never sees.
 QIcon ProgramIcon();
 
 }  // namespace app

@@ -8,29 +8,24 @@
 // it changed (the time of day, the elapsed time, the Y value, the indicator, the chart shown by
 // ChartDisplay, the rows of the two radio groups). The port setup (app::PortSetup) keeps the
 // port settings the settings dialog TForm2 feeds, whether the dialog has been built or not.
-// The file, print and settings dialogs are the window's own. Every handler runs through
-// app::RunGuarded, so an error it raises ends it and reaches the error report.
-//
-// The session's state texts and chart variables are reached here under their own names, as
-// they were when the window held them.
+// The file, print and settings dialogs are the window's own; the modal ones, and the question
+// about unsaved entries, run through the app::Dialogs it is handed, as the tick count, the time
+// of day and the beep come from the clock and the beeper it is handed. Every handler runs
+// through app::RunGuarded, so an error it raises ends it and reaches the error report. Whoever
+// needs the record itself (the crash journal, the tools, the tests) reaches it through Session().
 
-#include <QTime>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "core/canvas.h"
-#include "core/record_log.h"
-#include "core/tick_clock.h"
 #include "session/beeper.h"
+#include "session/clock.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
 #include "session/record_view.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,18 +39,18 @@ class TForm2;
 namespace app {
 class ChartDisplay;
 class DataFileDialog;
+class Dialogs;
 class ErrorReport;
 }  // namespace app
 
 class TForm1 : public QWidget, private app::RecordInputs, private app::RecordViewer {
     Q_OBJECT
 public:
-    // On the line to the meter of the settings window given.
-    TForm1(app::ErrorReport& report, TForm2& form2, core::TickClock& clock, app::Beeper& beeper,
-           QWidget* parent = nullptr);
-    // On the program's line, with the settings window it shows built when it is first asked for.
+    // On the program's line, with the settings window it shows built when it is first asked for;
+    // its dialogs and questions run through the dialogs given.
     TForm1(app::ErrorReport& report, app::PortSetup& line, std::function<TForm2&()> settingsWindow,
-           core::TickClock& clock, app::Beeper& beeper, QWidget* parent = nullptr);
+           app::Clock& clock, app::Beeper& beeper, app::Dialogs& dialogs,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Shown fields and controls, each named as its widget's object name.
@@ -90,26 +85,9 @@ private:
     app::RecordSession session_;
 
 public:
-    // The session's state texts.
-    std::string& PastTime = session_.PastTime;
-    std::string& X_Value = session_.X_Value;
-    std::string& PastTicks = session_.PastTicks;
-    std::string& InitTicks = session_.InitTicks;
-    std::string& IdleTicks = session_.IdleTicks;
-    std::string& IntervalInit = session_.IntervalInit;
-    std::string& Interval = session_.Interval;
-    std::string& TimeFull = session_.TimeFull;
-    std::string& Mesure = session_.Mesure;
-    std::string& Multi = session_.Multi;
-    std::string& VoltageValue = session_.VoltageValue;
-
-    // The record log.
-    core::RecordLog& DataStock = session_.DataStock;
-
-    // The chart's x divisor and the last plotted point.
-    std::int32_t& TimeDivisor = session_.TimeDivisor;
-    std::int32_t& LastX = session_.LastX;
-    float& LastValue = session_.LastValue;
+    // The record session the window shows.
+    app::RecordSession& Session() { return session_; }
+    const app::RecordSession& Session() const { return session_; }
 
     // Event handlers.
     void FormCreate();
@@ -125,39 +103,9 @@ public:
     void PrintWindowClick();
     void SetRsClick();
 
-    // Operations of the session, reached through the window.
-    std::string FormatElapsed() const { return session_.FormatElapsed(); }
-    void ToggleIndicator() { session_.ToggleIndicator(); }
-    float QueryMeter() { return session_.QueryMeter(); }
-    void OpenPort() { session_.OpenPort(); }
-    void ClosePort() { session_.ClosePort(); }
-    float ReadingToPercent(std::string& reply) { return session_.ReadingToPercent(reply); }
-    void ClearChart() { session_.ClearChart(); }
-    std::int32_t ValueToY(float value) const { return session_.ValueToY(value); }
-    void PlotSegment(std::int32_t x, float value) { session_.PlotSegment(x, value); }
-    void ApplyPenColor(int row) { session_.ApplyPenColor(row); }
-    void LogSample(const std::string& ticks, const std::string& reading) {
-        session_.LogSample(ticks, reading);
-    }
-    void ReplayLog() { session_.ReplayLog(); }
-    void ShowRestoredRecord() { session_.ShowRestoredRecord(); }
-    int PenColorIndex() const { return session_.PenColorIndex(); }
-    void SetPenColorIndex(int index) { session_.SetPenColorIndex(index); }
-    int TimeScaleIndex() const { return session_.TimeScaleIndex(); }
-    const core::Canvas& Chart() const { return session_.Chart(); }
-    void ShowYValue(const std::string& text) override;
-
     // The data file dialogs, made at their first use: building them costs start-up time.
     app::DataFileDialog& SaveDialog1();
     app::DataFileDialog& OpenDialog1();
-
-    // The time of day the tick shows. Tests replace it.
-    std::function<QTime()>& CurrentTime = session_.CurrentTime;
-    // Runs a modal dialog and tells whether the user confirmed it. Tests replace it.
-    std::function<bool(QDialog&)> ExecDialog;
-    // Asks whether unsaved entries may be discarded, before closing, a new screen or a load:
-    // Save, Discard or Cancel.
-    std::function<int()> AskDiscardUnsaved;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -176,6 +124,7 @@ private:
     std::string TimeOfDayText() const override;
     void ShowTimeOfDay(const QString& text) override;
     void ShowElapsed(const QString& text) override;
+    void ShowYValue(const std::string& text) override;
     void FlipIndicator() override;
     void ShowNotes(const QString& text) override;
     void ShowSpanRow(int row) override;
@@ -189,6 +138,7 @@ private:
     void ReportCutLoad(const std::string& path, std::size_t zero_at) const;
 
     std::function<TForm2&()> settingsWindow_;
+    app::Dialogs& dialogs_;
     QButtonGroup* penColorGroup_;
     QButtonGroup* timeScaleGroup_;
     app::DataFileDialog* saveDialog_ = nullptr;

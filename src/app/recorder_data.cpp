@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "app/data_file_dialog.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
 #include "app/recorder.h"
 #include "core/csv_export.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // Runs a file dialog and gives the confirmed file's full path, or nothing when cancelled.
-QString ChooseFile(app::DataFileDialog& dialog, const std::function<bool(QDialog&)>& exec) {
-    if (!exec(dialog)) return {};
+QString ChooseFile(app::DataFileDialog& dialog, app::Dialogs& dialogs) {
+    if (!dialogs.Exec(dialog)) return {};
     const QString file = dialog.ChosenFile();
     if (!file.isEmpty()) dialog.Remember(file);
     return file;
@@ -86,26 +87,26 @@ void TForm1::SaveDataClick() {
 void TForm1::RunSaveDialog(bool offerCsv) {
     app::DataFileDialog& dialog = SaveDialog1();
     OfferSaveTypes(dialog, offerCsv);
-    const QString path = ChooseFile(dialog, ExecDialog);
+    const QString path = ChooseFile(dialog, dialogs_);
     if (path.isEmpty()) return;
     if (IsCsvType(dialog.selectedNameFilter())) {
-        core::ExportCsv(DataStock, path.toStdString(), app::DecimalSeparator());
+        core::ExportCsv(session_.DataStock, path.toStdString(), app::DecimalSeparator());
         return;
     }
-    DataStock.SaveToFile(path.toStdString());
+    session_.DataStock.SaveToFile(path.toStdString());
 }
 
 // The file is read before the question about unsaved entries, so that samples taken while the
 // dialog was open are asked about too, and a load that fails asks nothing and keeps the record.
 void TForm1::ReadDataClick() {
-    const QString path = ChooseFile(OpenDialog1(), ExecDialog);
+    const QString path = ChooseFile(OpenDialog1(), dialogs_);
     if (path.isEmpty()) return;
-    core::RecordLog loaded(DataStock.Capacity());
+    core::RecordLog loaded(session_.DataStock.Capacity());
     std::optional<std::size_t> zero_at = loaded.LoadFromFile(path.toStdString());
-    if (DataStock.Modified()) {
+    if (session_.DataStock.Modified()) {
         if (!ConfirmDiscardUnsaved()) return;
         // The question's save may have written the very file chosen: it is taken as it is now.
-        if (!DataStock.Modified()) zero_at = loaded.LoadFromFile(path.toStdString());
+        if (!session_.DataStock.Modified()) zero_at = loaded.LoadFromFile(path.toStdString());
     }
     session_.TakeLoaded(loaded);
     if (zero_at) ReportCutLoad(path.toStdString(), *zero_at);

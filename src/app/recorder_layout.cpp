@@ -15,13 +15,14 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "app/caption_font.h"
 #include "app/chart_display.h"
 #include "app/close_glyph.h"
+#include "app/dialogs.h"
 #include "app/error_report.h"
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
-#include "app/unsaved_question.h"
 #include "app/window_font.h"
 
 namespace {
@@ -46,20 +47,14 @@ QButtonGroup* FillGroup(QGroupBox* box, const QStringList& items) {
 
 }  // namespace
 
-TForm1::TForm1(app::ErrorReport& report, TForm2& form2, core::TickClock& clock, app::Beeper& beeper,
-               QWidget* parent)
-    : TForm1(
-          report, form2.Line(), [&form2]() -> TForm2& { return form2; }, clock, beeper, parent) {}
-
 TForm1::TForm1(app::ErrorReport& report, app::PortSetup& line,
-               std::function<TForm2&()> settingsWindow, core::TickClock& clock, app::Beeper& beeper,
-               QWidget* parent)
+               std::function<TForm2&()> settingsWindow, app::Clock& clock, app::Beeper& beeper,
+               app::Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       report_(report),
       session_(line, clock, beeper, *this, *this),
-      settingsWindow_(std::move(settingsWindow)) {
-    ExecDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
-    AskDiscardUnsaved = [this] { return app::AskSaveUnsaved(*this); };
+      settingsWindow_(std::move(settingsWindow)),
+      dialogs_(dialogs) {
     BuildLayout();
     BindHandlers();
     SetTabOrder();
@@ -83,7 +78,7 @@ void TForm1::BuildLayout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(app::WindowFont());
+    setFont(app::Alone(app::WindowFont()));
     setFixedSize(632, 453);
 
     Indicater = Place(new QRadioButton(this), "Indicater", {8, 8, 17, 17});
@@ -121,6 +116,8 @@ void TForm1::BuildLayout() {
     SetRs = AddButton(this, "SetRs", QStringLiteral("SetRS232C"), {552, 396, 73, 25});
     BitBtn1 = AddButton(this, "BitBtn1", QStringLiteral("終了(&C)"), {552, 424, 73, 25});
     BitBtn1->setIcon(app::CloseGlyph());
+    app::FindOtherFonts({NowTime, Y_Value, Memo1, PastTime2, Range});
+    app::FindOtherFontsUnlessCaptionsFit(*this);
 }
 
 void TForm1::BuildPenColor() {
@@ -221,12 +218,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) {
+    if (session_.DataStock.Modified() && !ConfirmDiscardUnsaved()) {
         event->ignore();
         return;
     }
     // The question is answered: nothing is left to keep, so the crash journal goes.
-    DataStock.SetModified(false);
+    session_.DataStock.SetModified(false);
     event->accept();
 }
 
@@ -234,12 +231,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // a load); Save runs the save dialog with the data file types only and goes on only when the
 // log was really saved.
 bool TForm1::ConfirmDiscardUnsaved() {
-    switch (AskDiscardUnsaved()) {
+    switch (dialogs_.AskDiscardUnsaved(*this)) {
         case QMessageBox::Discard:
             return true;
         case QMessageBox::Save:
             app::RunGuarded(report_, [this] { RunSaveDialog(false); });
-            return !DataStock.Modified();
+            return !session_.DataStock.Modified();
         default:
             return false;
     }

@@ -21,7 +21,7 @@ void TForm1::StartRecordClick() {
 }
 
 void TForm1::NewRecordClick() {
-    if (DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
+    if (session_.DataStock.Modified() && !ConfirmDiscardUnsaved()) return;
     session_.NewRecord();
 }
 

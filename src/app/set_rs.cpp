@@ -42,19 +42,11 @@ QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, 
 
 }  // namespace
 
-TForm2::TForm2(app::ErrorReport& report, QWidget* parent)
-    : TForm2(report, std::make_unique<app::PortSetup>(), nullptr, parent) {}
-
 TForm2::TForm2(app::ErrorReport& report, app::PortSetup& line, QWidget* parent)
-    : TForm2(report, nullptr, &line, parent) {}
-
-TForm2::TForm2(app::ErrorReport& report, std::unique_ptr<app::PortSetup> ownLine,
-               app::PortSetup* line, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       report_(report),
-      ownLine_(std::move(ownLine)),
-      line_(line != nullptr ? *line : *ownLine_) {
+      line_(line) {
     setWindowTitle(QStringLiteral("Set & Test RS232C (Korvane Lab.) "));
     setFixedSize(532, 348);
     setFont(app::WindowFont());

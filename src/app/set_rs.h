@@ -17,7 +17,6 @@
 // size. Closing the dialog only hides it; its texts last for the run.
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "serial/meter_link.h"
@@ -38,8 +37,6 @@ class ErrorReport;
 class TForm2 : public QDialog, private serial::LinkObserver {
     Q_OBJECT
 public:
-    // With a line of its own.
-    explicit TForm2(app::ErrorReport& report, QWidget* parent = nullptr);
     // Showing and feeding the program's line.
     TForm2(app::ErrorReport& report, app::PortSetup& line, QWidget* parent = nullptr);
     ~TForm2() override;
@@ -111,9 +108,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TForm2(app::ErrorReport& report, std::unique_ptr<app::PortSetup> ownLine, app::PortSetup* line,
-           QWidget* parent);
-
     void BuildLayout();
     void SetTabOrder();
     void BindHandlers();
@@ -128,7 +122,6 @@ private:
     void Received(const QByteArray& bytes) override;
 
     app::ErrorReport& report_;
-    std::unique_ptr<app::PortSetup> ownLine_;
     app::PortSetup& line_;
     QCompleter* portNames_;
 };

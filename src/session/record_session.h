@@ -13,16 +13,14 @@
 // The record's state lives as texts, converted on every use. The chart's state (the x divisor,
 // the last point, the pen colour row and the time span row in force) is held as numbers.
 
-#include <QTime>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/canvas.h"
 #include "core/reading.h"
 #include "core/record_log.h"
-#include "core/tick_clock.h"
 #include "session/beeper.h"
+#include "session/clock.h"
 #include "session/port_setup.h"
 #include "session/port_watch.h"
 #include "session/record_view.h"
@@ -31,7 +29,7 @@ namespace app {
 
 class RecordSession {
 public:
-    RecordSession(PortSetup& line, core::TickClock& clock, Beeper& beeper, RecordInputs& inputs,
+    RecordSession(PortSetup& line, Clock& clock, Beeper& beeper, RecordInputs& inputs,
                   RecordViewer& viewer);
     RecordSession(const RecordSession&) = delete;
     RecordSession& operator=(const RecordSession&) = delete;
@@ -56,9 +54,6 @@ public:
     std::int32_t TimeDivisor = 66;
     std::int32_t LastX = 0;
     float LastValue = 0.0f;
-
-    // The time of day the tick shows. Tests replace it.
-    std::function<QTime()> CurrentTime = [] { return QTime::currentTime(); };
 
     // The empty chart, a black pen and an empty log, as at the start.
     void Create();
@@ -124,7 +119,7 @@ private:
     void Replay(const core::RecordLog& log);
 
     PortSetup& line_;
-    core::TickClock& clock_;
+    Clock& clock_;
     Beeper& beeper_;
     RecordInputs& inputs_;
     RecordViewer& viewer_;

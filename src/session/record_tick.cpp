@@ -27,8 +27,8 @@ QString LongTimeText(const QTime& time) {
 
 }  // namespace
 
-RecordSession::RecordSession(PortSetup& line, core::TickClock& clock, Beeper& beeper,
-                             RecordInputs& inputs, RecordViewer& viewer)
+RecordSession::RecordSession(PortSetup& line, Clock& clock, Beeper& beeper, RecordInputs& inputs,
+                             RecordViewer& viewer)
     : line_(line),
       clock_(clock),
       beeper_(beeper),
@@ -37,7 +37,7 @@ RecordSession::RecordSession(PortSetup& line, core::TickClock& clock, Beeper& be
       portWatch_(line.Link(), [this](const QString& text) { viewer_.Report(text); }) {}
 
 void RecordSession::Tick() {
-    viewer_.ShowTimeOfDay(LongTimeText(CurrentTime()));
+    viewer_.ShowTimeOfDay(LongTimeText(clock_.TimeOfDay()));
     if (Mesure != "1") return;
     if (StrToInt(PastTime) > StrToInt(TimeFull)) {
         SpanEnd();

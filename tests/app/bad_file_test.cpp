@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -58,10 +57,10 @@ TEST_P(BadFiles, LoadAndReplayWithoutHarm) {
                             .arg(zero)));
     }
     if (file.lines >= 0) {
-        EXPECT_EQ(form1->DataStock.Count(), file.lines);
+        EXPECT_EQ(form1->Session().DataStock.Count(), file.lines);
     }
-    EXPECT_LE(form1->DataStock.Text().size(), 2 * std::min(zero, bytes.size()));
-    EXPECT_NO_THROW(form1->ReplayLog());
+    EXPECT_LE(form1->Session().DataStock.Text().size(), 2 * std::min(zero, bytes.size()));
+    EXPECT_NO_THROW(form1->Session().ReplayLog());
 }
 
 std::string SampleRecordWith(const std::string& odd) {
@@ -92,18 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                 3}),
     testing_support::CaseName());
 
-TEST_F(RecorderTest, ReplayOfAFileWithStrayBytesDrawsOnlyItsSampleLines) {
-    LoadLog(SampleRecordWith("\x82\xA0\x82\xA2"));
-    form1->ReplayLog();
-    EXPECT_EQ(form1->LastX, 20);
-    EXPECT_EQ(form1->Y_Value->text(), QStringLiteral("123.40"));
-}
-
 TEST_F(RecorderTest, ADirectoryIsNotOpened) {
-    form1->DataStock.Add("kept");
+    form1->Session().DataStock.Add("kept");
     ChooseFileNext(folder.path());
     EXPECT_THROW(form1->ReadDataClick(), core::FileError);
-    EXPECT_EQ(form1->DataStock.Text(), "kept\r\n");
+    EXPECT_EQ(form1->Session().DataStock.Text(), "kept\r\n");
 }
 
 // Another program keeps appending while the file loads: a consistent text, or the message and
@@ -122,14 +114,14 @@ TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
     });
     ChooseFileNext(path);
     for (int i = 0; i < 5; ++i) {
-        const std::string before = form1->DataStock.Text();
+        const std::string before = form1->Session().DataStock.Text();
         try {
             form1->ReadDataClick();
-            EXPECT_TRUE(form1->DataStock.Text().ends_with("\r\n"));
-            EXPECT_EQ(form1->DataStock.Text().find('\n'), 8u << 20 | 1u);
+            EXPECT_TRUE(form1->Session().DataStock.Text().ends_with("\r\n"));
+            EXPECT_EQ(form1->Session().DataStock.Text().find('\n'), 8u << 20 | 1u);
         } catch (const core::FileError& e) {
             EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + path.toStdString() + " は開けません");
-            EXPECT_EQ(form1->DataStock.Text(), before);
+            EXPECT_EQ(form1->Session().DataStock.Text(), before);
         }
     }
     stop = true;
@@ -137,7 +129,7 @@ TEST_F(RecorderTest, AFileBeingWrittenLoadsAsItStandsOrFails) {
     form1->ReadDataClick();
     std::ostringstream written;
     written << std::ifstream(path.toStdString()).rdbuf();
-    EXPECT_EQ(form1->DataStock.Text(),
+    EXPECT_EQ(form1->Session().DataStock.Text(),
               QString::fromStdString(written.str()).replace('\n', "\r\n").toStdString());
 }
 

@@ -30,8 +30,7 @@ protected:
 // runs this test in a Japanese locale.
 TEST_F(CaptionFitTest, BothWindowsDrawInTheChosenStandInFont) {
     const QStringList chosen = {QStringLiteral("Ume P Gothic"), QStringLiteral("梅Pゴシック")};
-    for (const QWidget* window :
-         {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form2.get())}) {
+    for (const QWidget* window : {static_cast<QWidget*>(form1), static_cast<QWidget*>(form2)}) {
         const QFontInfo font(window->font());
         EXPECT_TRUE(chosen.contains(font.family())) << font.family().toStdString();
         EXPECT_EQ(font.pixelSize(), 12);
@@ -39,7 +38,7 @@ TEST_F(CaptionFitTest, BothWindowsDrawInTheChosenStandInFont) {
 }
 
 TEST_F(CaptionFitTest, EveryTextFitsItsControl) {
-    const std::pair<const QWidget*, qsizetype> windows[] = {{form1.get(), 34}, {form2.get(), 31}};
+    const std::pair<const QWidget*, qsizetype> windows[] = {{form1, 34}, {form2, 31}};
     for (const auto& [window, count] : windows) {
         const QList<QWidget*> controls = CaptionedControls(window);
         EXPECT_EQ(controls.size(), count) << window->objectName().toStdString();
@@ -52,8 +51,7 @@ TEST_F(CaptionFitTest, EveryTextFitsItsControl) {
 }
 
 TEST_F(CaptionFitTest, NoLabelReachesIntoItsNeighbour) {
-    for (const QWidget* window :
-         {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form2.get())}) {
+    for (const QWidget* window : {static_cast<QWidget*>(form1), static_cast<QWidget*>(form2)}) {
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             for (const QObject* object : label->parentWidget()->children()) {
                 auto* neighbour = qobject_cast<const QWidget*>(object);

@@ -12,6 +12,9 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "support/case_name.h"
+#include "support/counting_beeper.h"
+#include "support/manual_clock.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -216,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A setting left out keeps the field's first text, which the usage tells as its default.
 TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     const TForm2& form2 = windows.Form2();
     const TForm1& form1 = windows.form1;
     const QString help = app::HelpText();
@@ -234,7 +240,7 @@ TEST(CommandLineTest, TheUsageTellsTheWindowsInitialTextsAsDefaults) {
             << option << " " << text.toStdString();
     }
     EXPECT_TRUE(help.contains(QStringLiteral("(%1)").arg(form2.LastCh->currentText())));
-    EXPECT_EQ(form1.TimeScaleIndex(), 1) << "1h";
+    EXPECT_EQ(form1.Session().TimeScaleIndex(), 1) << "1h";
     EXPECT_TRUE(form1.OverWrite->isChecked()) << "on";
     EXPECT_EQ(form1.Memo1->toPlainText(), QStringLiteral("X axsis:10^-3 sec.\nSample&Condition\n"));
 }

@@ -26,10 +26,13 @@
 #include "core/journal_folder.h"
 #include "core/record_format.h"
 #include "support/child_process.h"
+#include "support/counting_beeper.h"
 #include "support/file_bytes.h"
 #include "support/folder_watch.h"
 #include "support/idle.h"
+#include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -105,6 +108,11 @@ protected:
     MeterSimProcess meter{{"--wave", "constant:12.34"}};
     QStringList reports;
     app::ErrorReport report;
+    // The program's clock, beep and dialogs, as the test hands them in: a question it does not
+    // answer itself is asked on screen.
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
 };
 
 // Presses Enter on the next message box and keeps its text.
@@ -126,11 +134,11 @@ TEST_F(CrashJournalTest, AKilledRecordComesBackByteForByteWithEnter) {
     const std::string journal = OnlyJournal();
     const std::string bytes = ReadBytes(journal);
 
-    app::Program second(report);
+    app::Program second(report, clock, beeper, dialogs);
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
-    const core::RecordLog& log = second.windows.form1.DataStock;
+    const core::RecordLog& log = second.windows.form1.Session().DataStock;
     EXPECT_TRUE(asked.startsWith(QString::fromUtf8(app::CrashJournal::kRestoreQuestion)));
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
@@ -167,11 +175,11 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
     first.WaitForExit();
     const std::string bytes = ReadBytes(OnlyJournal());
 
-    app::Program second(report);
+    app::Program second(report, clock, beeper, dialogs);
     QString asked;
     AnswerWithEnter(asked);
     second.Start();
-    const core::RecordLog& log = second.windows.form1.DataStock;
+    const core::RecordLog& log = second.windows.form1.Session().DataStock;
     EXPECT_EQ(log.Text(), bytes);
     EXPECT_TRUE(log.Modified());
     EXPECT_TRUE(bytes.starts_with(LoadedText(lab) + "\r\nX axsis:10^-3 sec.\r\n"));
@@ -184,23 +192,23 @@ TEST_F(CrashJournalTest, AKilledRecordAfterALoadComesBackWithTheLoadedEntries) {
 TEST_F(CrashJournalTest, ALoadWritesNoJournalUntilTheFirstSampleAfterIt) {
     const std::string lab = WriteLabFile();
     ASSERT_TRUE(core::MakeJournalFolder(folder));
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     TForm1& form1 = program.windows.form1;
     testing_support::FolderWatch watch(folder);
     ASSERT_TRUE(watch.Watching());
-    form1.ExecDialog = [&lab](QDialog& dialog) {
+    dialogs.exec = [&lab](QDialog& dialog) {
         static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(lab));
         return true;
     };
     form1.ReadDataClick();
     program.journal.Journal().Flush();
     EXPECT_EQ(watch.Events(), std::vector<std::string>{});
-    ASSERT_EQ(form1.DataStock.Text(), LoadedText(lab));
+    ASSERT_EQ(form1.Session().DataStock.Text(), LoadedText(lab));
 
-    form1.LogSample("312", " 012.34");
+    form1.Session().LogSample("312", " 012.34");
     program.journal.Journal().Flush();
-    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.DataStock.Text());
+    EXPECT_EQ(ReadBytes(OnlyJournal()), form1.Session().DataStock.Text());
     EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 
@@ -212,11 +220,11 @@ TEST_F(CrashJournalTest, ASecondRunningProgramLeavesTheFirstOnesJournalAlone) {
     ASSERT_EQ(::stat(journal.c_str(), &before), 0);
     const std::string bytes = ReadBytes(journal);
 
-    app::Program second(report);
+    app::Program second(report, clock, beeper, dialogs);
     int asked = 0;
-    second.journal.AskRestore = [&](QWidget*, const QString&) { return ++asked, true; };
+    dialogs.askRestore = [&](QWidget*, const QString&) { return ++asked, true; };
     second.Start();
-    second.windows.form1.DataStock.Add("the second program's entry");
+    second.windows.form1.Session().DataStock.Add("the second program's entry");
     second.journal.Journal().Flush();
     ASSERT_TRUE(first.ReadLine().has_value());
 
@@ -250,9 +258,9 @@ TEST_F(CrashJournalTest, TerminationSignalsEndTheProgramWithTheJournalKept) {
 // A termination signal in the middle of a save lets the save finish, leaving no temporary file,
 // and ends the message loop afterwards.
 TEST_F(CrashJournalTest, ASaveInProgressCompletesBeforeATerminationSignalEndsTheProgram) {
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
-    core::RecordLog& log = program.windows.form1.DataStock;
+    core::RecordLog& log = program.windows.form1.Session().DataStock;
     for (int i = 0; i < 200'000; ++i)
         log.Add(core::SampleLine(std::to_string(i * 500), " 012.34"));
     QTemporaryDir target;
@@ -282,10 +290,10 @@ std::string LeaveJournal(const std::string& folder, const std::string& entry) {
 TEST_F(CrashJournalTest, DiscardSetsTheJournalAsideAndStartsEmpty) {
     const std::string left = LeaveJournal(folder, "left\nbehind");
     const std::string bytes = ReadBytes(left);
-    app::Program program(report);
-    program.journal.AskRestore = [](QWidget*, const QString&) { return false; };
+    app::Program program(report, clock, beeper, dialogs);
+    dialogs.askRestore = [](QWidget*, const QString&) { return false; };
     program.Start();
-    EXPECT_EQ(program.windows.form1.DataStock.Count(), 0);
+    EXPECT_EQ(program.windows.form1.Session().DataStock.Count(), 0);
     EXPECT_TRUE(Files().empty());
     const std::vector<std::string> aside = Files("discarded-");
     ASSERT_EQ(aside.size(), 1u);
@@ -323,13 +331,13 @@ TEST_F(CrashJournalTest,
 }
 
 TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     TForm1& form1 = program.windows.form1;
-    form1.DataStock.Add("unsaved");
+    form1.Session().DataStock.Add("unsaved");
     program.journal.Journal().Flush();
     ASSERT_EQ(Files().size(), 1u);
-    form1.AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
     form1.close();
     program.journal.Journal().Flush();
     EXPECT_TRUE(Files().empty());
@@ -338,17 +346,17 @@ TEST_F(CrashJournalTest, GoesAwayWhenTheClosingQuestionIsAnswered) {
 TEST_F(CrashJournalTest, AnUnwritableJournalIsReportedOnceAndRecordingGoesOn) {
     std::ofstream(state.filePath(QStringLiteral("file")).toStdString()) << "not a folder";
     ::setenv("XDG_STATE_HOME", state.filePath(QStringLiteral("file")).toLocal8Bit().constData(), 1);
-    app::Program program(report);
+    app::Program program(report, clock, beeper, dialogs);
     program.Start();
     for (int i = 0; i < 3; ++i) {
-        program.windows.form1.LogSample(std::to_string(i * 500), " 012.34");
+        program.windows.form1.Session().LogSample(std::to_string(i * 500), " 012.34");
         program.journal.Journal().Flush();
         EXPECT_TRUE(testing_support::RunUntilIdle());
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
     EXPECT_TRUE(testing_support::RunUntilIdle());
     EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
-    EXPECT_EQ(program.windows.form1.DataStock.Count(), 3);
+    EXPECT_EQ(program.windows.form1.Session().DataStock.Count(), 3);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(RecorderTest, NoCompletionListOutlivesTheDialog) {
     std::ofstream(TempPath(QStringLiteral("existing.dat")).toStdString()) << "x\r\n";
     bool popupShown = false;
     QList<QWidget*> popups;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.setDirectory(folder.path());
         files.open();
@@ -65,10 +65,9 @@ TEST_F(RecorderTest, BothDialogsOpenInTheFolderLastUsedAlsoAfterARestart) {
 
     // Qt's file dialogs share the last folder within one process. A restarted program starts
     // without it, which pointing a throwaway dialog elsewhere stands in for.
-    form1.reset();
+    windows.reset();
     QFileDialog().setDirectory(QDir::tempPath());
-    form1 = std::make_unique<TForm1>(report, *form2, clock, beeper);
-    form1->Timer1->stop();
+    BuildWindows();
     EXPECT_EQ(form1->SaveDialog1().directory().absolutePath(), used);
     EXPECT_EQ(form1->OpenDialog1().directory().absolutePath(), used);
     QSettings(QStringLiteral("record"), QStringLiteral("record")).clear();

@@ -12,10 +12,13 @@
 #include "app/error_report.h"
 #include "app/program_windows.h"
 #include "core/text_conversion.h"
+#include "session/clock.h"
+#include "support/counting_beeper.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
 #include "support/port_setup.h"
 #include "support/qt_file_bytes.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -37,7 +40,10 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     MeterSimProcess meter({"--wave", "constant:12.34", "--delay", "100"});
     ASSERT_TRUE(meter.PortName().starts_with("pts/")) << meter.PortName();
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    app::SystemClock clock;  // the real timer's ticks are timed
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     TForm1& form1 = windows.form1;
     TForm2& form2 = windows.Form2();
     QStringList reports;
@@ -45,18 +51,18 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
     testing_support::PointAt(form2, meter.PortName());
     form1.Range->setText(QStringLiteral("100"));
     form1.findChild<QWidget*>(QStringLiteral("TimeScale0"))->setProperty("checked", true);
-    ASSERT_EQ(form1.TimeFull, "1800");
+    ASSERT_EQ(form1.Session().TimeFull, "1800");
 
     // Ten ticks of the real timer, five seconds' worth.
     form1.StartRecordClick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SampleLines(form1.DataStock).size() >= 10; },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SampleLines(form1.Session().DataStock).size() >= 10; },
                                 testing_support::kPatienceMs));
     form1.StartRecordClick();
     report.SetPresenter(nullptr);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(form2.ERROR_MESS->text(), QString());
 
-    const std::vector<std::string> samples = SampleLines(form1.DataStock);
+    const std::vector<std::string> samples = SampleLines(form1.Session().DataStock);
     ASSERT_GE(samples.size(), 8u);
     ASSERT_LE(samples.size(), 11u);
     // The first read finds nothing yet; every later one the answer to the query before it.
@@ -69,27 +75,27 @@ TEST(EndToEnd, RecordsFromTheMeterSavesLoadsAndReplays) {
         EXPECT_NEAR(ticks - previous, 500, 200) << samples[i];
         previous = ticks;
     }
-    EXPECT_EQ(form1.DataStock.Strings(form1.DataStock.Count() - 1), "$");
+    EXPECT_EQ(form1.Session().DataStock.Strings(form1.Session().DataStock.Count() - 1), "$");
     EXPECT_EQ(form1.Y_Value->text(), QStringLiteral("12.340"));
 
     // The trace climbs from the origin to 12.34 % (row 315) in the first columns.
-    EXPECT_EQ(form1.Chart().Pixel(0, 340), core::Rgb(0, 0, 0));
+    EXPECT_EQ(form1.Session().Chart().Pixel(0, 340), core::Rgb(0, 0, 0));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.dat"));
-    form1.ExecDialog = [&](QDialog& d) {
+    dialogs.exec = [&](QDialog& d) {
         static_cast<QFileDialog&>(d).selectFile(path);
         return true;
     };
     form1.SaveDataClick();
-    EXPECT_EQ(testing_support::ReadBytes(path), form1.DataStock.Text());
+    EXPECT_EQ(testing_support::ReadBytes(path), form1.Session().DataStock.Text());
 
     form1.NewRecordClick();
     form1.ReadDataClick();
-    EXPECT_EQ(form1.DataStock.IndexOf("@"), 7);
-    form1.ReplayLog();
-    EXPECT_EQ(form1.PenColorIndex(), 1);
-    EXPECT_EQ(form1.Chart().Pixel(0, 340), core::Rgb(255, 0, 0));
+    EXPECT_EQ(form1.Session().DataStock.IndexOf("@"), 7);
+    form1.Session().ReplayLog();
+    EXPECT_EQ(form1.Session().PenColorIndex(), 1);
+    EXPECT_EQ(form1.Session().Chart().Pixel(0, 340), core::Rgb(255, 0, 0));
 }
 
 }  // namespace

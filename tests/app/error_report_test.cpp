@@ -35,7 +35,7 @@ class ErrorBoxTest : public RecorderTest {
 protected:
     ErrorBoxTest() {
         report.SetPresenter(nullptr);
-        report.SetOwner(form1.get());
+        report.SetOwner(form1);
         form1->show();
     }
 };
@@ -76,7 +76,7 @@ TEST_F(ErrorBoxTest, StaysAboveTheMainWindowWhichStillTakesInput) {
     EXPECT_EQ(seen.text, QStringLiteral("failed."));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
-    EXPECT_EQ(seen.parent, form1.get());
+    EXPECT_EQ(seen.parent, form1);
     EXPECT_EQ(seen.modality, Qt::NonModal);
     EXPECT_EQ(seen.blocking, nullptr);
     EXPECT_EQ(seen.typed, QStringLiteral("20"));

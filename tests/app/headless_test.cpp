@@ -18,16 +18,18 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/headless_recording.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "app/status_output.h"
 #include "core/reply_layout.h"
 #include "session/port_setup.h"
 #include "support/line_end.h"
-#include "support/manual_tick_clock.h"
+#include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
 #include "support/port_setup.h"
 #include "support/qt_file_bytes.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -38,11 +40,13 @@ public:
     void Beep() override {}
 };
 
-// A meter of its own that answers every query from the same wave, on a settable tick count and a
-// fixed time of day. It answers a while after the query, as a meter does, so that the tick that
-// asked has read the line before the answer comes, however long the machine keeps the test from
-// running.
+// A meter of its own that answers every query from the same wave, on a clock moved by hand from
+// the same tick count and time of day. It answers a while after the query, as a meter does, so
+// that the tick that asked has read the line before the answer comes, however long the machine
+// keeps the test from running.
 struct Bench {
+    Bench() { clock.timeOfDay = QTime(23, 59, 58); }
+
     void TickAfter(std::uint32_t ms) {
         clock.Advance(ms);
         tick();
@@ -68,13 +72,11 @@ struct Bench {
         TickAfter(500);
     }
 
-    static QTime TimeOfDay() { return QTime(23, 59, 58); }
-
     testing_support::MeterSimProcess meter{
         {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
     // Opened before the recorder opens the port, to see the answers arrive.
     const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
-    testing_support::ManualTickClock clock{1'000'000};
+    testing_support::ManualClock clock{1'000'000};
     std::function<void()> tick;
 };
 
@@ -82,14 +84,15 @@ struct Bench {
 struct WindowBench : Bench {
     WindowBench() {
         form1.Timer1->stop();
-        form1.CurrentTime = TimeOfDay;
         tick = [this] { form1.Timer1Timer(); };
     }
 
     SilentBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
     app::ErrorReport report;
-    TForm2 form2{report};
-    TForm1 form1{report, form2, clock, beeper};
+    app::ProgramWindows windows{report, clock, beeper, dialogs};
+    TForm1& form1 = windows.form1;
+    TForm2& form2 = windows.Form2();
 };
 
 // A record without a window on the program's line, its status told to a temporary file.
@@ -104,7 +107,6 @@ struct HeadlessBench : Bench {
 
     app::HeadlessRecording& Record(app::HeadlessSettings settings) {
         recording.emplace(report, line, clock, std::move(settings), status);
-        recording->Session().CurrentTime = TimeOfDay;
         return *recording;
     }
 
@@ -145,7 +147,7 @@ TEST(HeadlessTest, RecordsTheSameLogAsTheWindowByHand) {
     headless.RunScript();
     EXPECT_EQ(recording.Finish(), 0);
 
-    const std::string& expected = window.form1.DataStock.Text();
+    const std::string& expected = window.form1.Session().DataStock.Text();
     EXPECT_NE(expected.find("\n23:59:58\nDMM_Y_Axsis_Range:5mV\n\n@\r\n500,\r\n1000, 000.00\r\n"),
               std::string::npos)
         << expected;

@@ -19,9 +19,12 @@
 #include "app/program_windows.h"
 #include "app/set_rs.h"
 #include "support/case_name.h"
+#include "support/counting_beeper.h"
+#include "support/manual_clock.h"
 #include "support/patience.h"
 #include "support/port_setup.h"
 #include "support/pty_pair.h"
+#include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +60,15 @@ protected:
 
     // The program's windows as its start makes them, on the settings file.
     std::unique_ptr<app::ProgramWindows> StartProgram() {
-        auto windows = std::make_unique<app::ProgramWindows>(report);
+        auto windows = std::make_unique<app::ProgramWindows>(report, clock, beeper, dialogs);
         windows->form1.Timer1->stop();
         return windows;
     }
 
     app::ErrorReport report;
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
     app::PortSetup line;
     TForm2 form{report, line};
 };

@@ -59,7 +59,7 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 TickAfter(500);
-                return form1->VoltageValue == c.reading &&
+                return form1->Session().VoltageValue == c.reading &&
                        (c.shown.isEmpty() || form2->Recieve_Mess->text() == c.shown);
             },
             testing_support::kPatienceMs);
@@ -76,8 +76,8 @@ TEST_P(MeterWindowRunTest, SamplesTheMeterAndShowsItsLastReply) {
     PointAtSim(sim, c.way);
     form1->StartRecordClick();
     ASSERT_TRUE(SampleUntilShown(c))
-        << form1->VoltageValue << " / " << form2->Recieve_Mess->text().toStdString() << " / "
-        << form2->ERROR_MESS->text().toStdString();
+        << form1->Session().VoltageValue << " / " << form2->Recieve_Mess->text().toStdString()
+        << " / " << form2->ERROR_MESS->text().toStdString();
 
     const QString shown = form2->Recieve_Mess->text();
     const core::MeterProfile& profile = form2->Line().Meter();

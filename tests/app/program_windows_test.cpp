@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,9 +16,13 @@
 #include <string>
 
 #include "app/program_windows.h"
+#include "session/time_of_day.h"
 #include "support/case_name.h"
+#include "support/counting_beeper.h"
+#include "support/manual_clock.h"
 #include "support/patience.h"
 #include "support/pty_pair.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -32,7 +38,10 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     // Opened before the port, to see the reply arrive.
     const testing_support::LineEnd port = testing_support::WatchPort(meter.Name());
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     TForm1& form1 = windows.form1;
     form1.Timer1->stop();
     EXPECT_FALSE(SettingsWindowBuilt());
@@ -47,7 +56,7 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     ASSERT_TRUE(port.WaitForArrival(reply.size()));
     form1.Timer1Timer();
     EXPECT_EQ(meter.Read(6), "READ?\r");
-    EXPECT_EQ(form1.VoltageValue, " 012.34");
+    EXPECT_EQ(form1.Session().VoltageValue, " 012.34");
     EXPECT_FALSE(SettingsWindowBuilt());
 
     form1.SetRsClick();
@@ -68,6 +77,47 @@ TEST(ProgramWindowsTest, TheSettingsWindowIsBuiltOnlyWhenAskedForAndShowsTheLine
     form1.StartRecordClick();  // the stop closes the port
     form2.Send->click();
     EXPECT_EQ(form2.ERROR_MESS->text(), QStringLiteral("In WriteFile"));
+}
+
+// The windows read the clock, beep on the beeper and wait on the dialogs they are handed: the
+// tick shows the clock's time of day and its countdown beeps, the save button's dialog and the
+// question before unsaved entries are closed away go to the dialogs.
+TEST(ProgramWindowsTest, RunOnTheClockTheBeeperAndTheDialogsHandedIn) {
+    testing_support::PtyPair meter;
+    app::ErrorReport report;
+    QStringList reports;
+    report.SetPresenter([&](const QString& text) { reports.append(text); });
+    testing_support::ManualClock clock{5'000};
+    clock.timeOfDay = QTime(12, 34, 56);
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    QStringList ran;
+    dialogs.exec = [&](QDialog& dialog) {
+        ran.append(dialog.objectName());
+        return false;
+    };
+    int asked = 0;
+    dialogs.askDiscardUnsaved = [&] { return ++asked, static_cast<int>(QMessageBox::Cancel); };
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
+    TForm1& form1 = windows.form1;
+    form1.Timer1->stop();
+    windows.line.SetPortName(QString::fromStdString(meter.Name()));
+    windows.line.SetByteSize(QStringLiteral("8"));
+
+    form1.StartRecordClick();
+    EXPECT_EQ(form1.Session().InitTicks, "5000");
+    for (int tick = 0; tick < 2; ++tick) {  // a sample, then the countdown to the next
+        clock.Advance(500);
+        form1.Timer1Timer();
+    }
+    EXPECT_EQ(form1.NowTime->text(), app::TimeOfDay(QLocale::system()).Text(QTime(12, 34, 57)));
+    EXPECT_EQ(beeper.beeps, 1);
+    form1.SaveDataClick();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("SaveDialog1")});
+    form1.show();
+    EXPECT_FALSE(form1.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 
 // The settings window has a dialog's frame, and "SetRS232C" brings it to the front, active,
@@ -111,7 +161,10 @@ class SettingsWindow : public ::testing::TestWithParam<LeftCase> {};
 
 TEST_P(SettingsWindow, ComesToTheFrontOnSetRs232c) {
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    testing_support::ManualClock clock;
+    testing_support::CountingBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     windows.form1.Timer1->stop();
     windows.form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.form1));

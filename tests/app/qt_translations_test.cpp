@@ -46,15 +46,14 @@ TEST_F(RecorderTest, TheUnsavedRecordQuestionAsksInJapanese) {
             captions << box->button(button)->text();
         box->reject();
     });
-    // The fixture's window answers the question itself; a new one asks it on screen.
-    TForm1 asking(report, *form2, clock, beeper);
-    asking.AskDiscardUnsaved();
+    // The fixture's window answers the question itself; the program's dialogs ask it on screen.
+    app::SystemDialogs().AskDiscardUnsaved(*form1);
     EXPECT_EQ(captions, QStringList({"保存", "変更を破棄", "キャンセル"}));
 }
 
 TEST_F(RecorderTest, TheSaveDialogSpeaksJapanese) {
     QString fileName, cancel;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         fileName = files.labelText(QFileDialog::FileName);
         cancel = files.labelText(QFileDialog::Reject);

@@ -147,19 +147,17 @@ class RecordFile : public RecorderTest, public ::testing::WithParamInterface<Rec
 protected:
     RecordFile() {
         ConnectMeter();
-        form1->CurrentTime = [this] {
-            return kRecordsStart.addMSecs(static_cast<int>(clock.Now() - kStart));
-        };
+        clock.timeOfDay = kRecordsStart;  // at the tick count kStart
         form1->Timer1Timer();
         WriteBytes(TempPath(QStringLiteral("other.dat")), OtherLog());
         WriteBytes(TempPath(QStringLiteral("b[2].dat")), OtherLog());
         answer = GetParam().answer;
-        form1->AskDiscardUnsaved = [this] {
+        dialogs.askDiscardUnsaved = [this] {
             ++questions;
             asking_ = true;
             return answer;
         };
-        form1->ExecDialog = [this](QDialog& dialog) {
+        dialogs.exec = [this](QDialog& dialog) {
             const bool accepted = Answer(static_cast<app::DataFileDialog&>(dialog));
             asking_ = false;
             return accepted;
@@ -179,8 +177,8 @@ protected:
 
     bool SamplesNext() const {
         using core::StrToInt;
-        return form1->Mesure == "1" && StrToInt(form1->Interval) <= 0 &&
-               StrToInt(form1->PastTime) <= StrToInt(form1->TimeFull);
+        return form1->Session().Mesure == "1" && StrToInt(form1->Session().Interval) <= 0 &&
+               StrToInt(form1->Session().PastTime) <= StrToInt(form1->Session().TimeFull);
     }
 
     QString JournalFolder() const { return TempPath(QStringLiteral("state")); }
@@ -360,13 +358,13 @@ void RecordFile::LeaveJournal(const std::string& tag, const std::string& bytes, 
 
 // Each question tells its journal's time and size, so that no two are alike.
 void RecordFile::StartProgram() {
-    journal_.emplace(report, form1->DataStock, JournalFolder().toStdString());
+    journal_.emplace(report, form1->Session().DataStock, JournalFolder().toStdString());
     std::vector<bool> answers = GetParam().restoreAnswers;
-    journal_->AskRestore = [this, answers](QWidget*, const QString& question) {
+    dialogs.askRestore = [this, answers](QWidget*, const QString& question) {
         restoreQuestions_.push_back(question);
         return restoreQuestions_.size() <= answers.size() && answers[restoreQuestions_.size() - 1];
     };
-    app::RestoreLeftRecord(report, *journal_, *form1);
+    app::RestoreLeftRecord(report, dialogs, *journal_, *form1);
     std::set<QString> told;
     for (const auto& [path, bytes] : leftJournals_) {
         const QDateTime written = QFileInfo(QString::fromStdString(path)).lastModified();
@@ -392,17 +390,17 @@ void RecordFile::CheckLeftJournalsStayWhole() const {
 
 TEST_P(RecordFile, KeepsRecordsTrueAndFilesWhole) {
     const RecordFileCase& c = GetParam();
-    const core::Canvas empty = form1->Chart();
+    const core::Canvas empty = form1->Session().Chart();
     for (const Step step : c.steps)
         Run(step);
 
     core::RecordLog reloaded;
     const QString final = TempPath(QStringLiteral("final.dat"));
-    core::WriteDataFile(final.toStdString(), form1->DataStock.Text());
+    core::WriteDataFile(final.toStdString(), form1->Session().DataStock.Text());
     reloaded.LoadFromFile(final.toStdString());
     ReplayedRecords replayed;
     core::ReplayLines(reloaded, replayed);
-    EXPECT_EQ(replayed.records, c.samplesPerRecord) << form1->DataStock.Text();
+    EXPECT_EQ(replayed.records, c.samplesPerRecord) << form1->Session().DataStock.Text();
     std::vector<std::string> starts;
     for (const QTime& time : c.startTimes)
         starts.push_back(TimeText(time).toStdString());
@@ -433,13 +431,13 @@ TEST_P(RecordFile, KeepsRecordsTrueAndFilesWhole) {
         EXPECT_EQ(static_cast<int>(restoreQuestions_.size()), c.restoreQuestions);
         CheckLeftJournalsStayWhole();
         const std::size_t bytes = core::Canvas::kWidth * core::Canvas::kHeight * 4;
-        EXPECT_EQ(std::memcmp(form1->Chart().Bits(), empty.Bits(), bytes) != 0,
-                  form1->DataStock.Modified())
+        EXPECT_EQ(std::memcmp(form1->Session().Chart().Bits(), empty.Bits(), bytes) != 0,
+                  form1->Session().DataStock.Modified())
             << "a restored record is on the chart";
         journal_->Journal().Flush();
-        if (form1->DataStock.Modified()) {
+        if (form1->Session().DataStock.Modified()) {
             EXPECT_EQ(ReadBytes(QString::fromStdString(journal_->Journal().Path())),
-                      form1->DataStock.Text());
+                      form1->Session().DataStock.Text());
         }
     }
     const auto isCut = [](const QString& report) {

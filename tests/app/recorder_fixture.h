@@ -1,5 +1,6 @@
 #pragma once
-// A main window on a settable tick count, with a beep counter and the error report captured.
+// The program's windows on a clock moved by hand, with a beep counter, dialogs the test answers
+// and the error report captured.
 
 #include <gtest/gtest.h>
 
@@ -19,29 +20,34 @@
 #include "app/chart_display.h"
 #include "app/data_file_dialog.h"
 #include "app/error_report.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
 #include "core/text_conversion.h"
-#include "support/manual_tick_clock.h"
+#include "support/counting_beeper.h"
+#include "support/manual_clock.h"
 #include "support/port_setup.h"
 #include "support/pty_pair.h"
+#include "support/scripted_dialogs.h"
 
 namespace testing_support {
-
-class CountingBeeper : public app::Beeper {
-public:
-    void Beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 class RecorderTest : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kStart = 1'000'000;
 
     RecorderTest() {
-        form1->Timer1->stop();  // ticks are driven by hand
-        form1->AskDiscardUnsaved = [this] { return ++questions, answer; };
+        BuildWindows();
+        dialogs.askDiscardUnsaved = [this] { return ++questions, answer; };
         report.SetPresenter([this](const QString& text) { reports.append(text); });
+    }
+
+    // The windows as the program builds them, the settings dialog built at once.
+    void BuildWindows() {
+        windows = std::make_unique<app::ProgramWindows>(report, clock, beeper, dialogs);
+        form1 = &windows->form1;
+        form2 = &windows->Form2();
+        form1->Timer1->stop();  // ticks are driven by hand
     }
 
     // Points the settings dialog at a pseudo-terminal that accepts a clean open.
@@ -61,7 +67,7 @@ protected:
 
     // Makes the next file dialog confirm this path.
     void ChooseFileNext(const QString& path) {
-        form1->ExecDialog = [path](QDialog& dialog) {
+        dialogs.exec = [path](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(path);
             return true;
         };
@@ -79,18 +85,20 @@ protected:
 
     int CountLines(const std::string& line) const {
         int n = 0;
-        for (int i = 0; i < form1->DataStock.Count(); ++i)
-            n += form1->DataStock.Strings(i) == line;
+        for (int i = 0; i < form1->Session().DataStock.Count(); ++i)
+            n += form1->Session().DataStock.Strings(i) == line;
         return n;
     }
 
     QTemporaryDir folder;
-    ManualTickClock clock{kStart};
+    ManualClock clock{kStart};
     CountingBeeper beeper;
+    ScriptedDialogs dialogs;
     PtyPair meter;
     app::ErrorReport report;
-    std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>(report);
-    std::unique_ptr<TForm1> form1 = std::make_unique<TForm1>(report, *form2, clock, beeper);
+    std::unique_ptr<app::ProgramWindows> windows;
+    TForm1* form1 = nullptr;
+    TForm2* form2 = nullptr;
     QStringList reports;
     // How the question about unsaved entries is answered, and how often it was asked.
     int answer = QMessageBox::Discard;

@@ -15,6 +15,7 @@
 
 #include "app/error_report.h"
 #include "app/set_rs.h"
+#include "session/port_setup.h"
 #include "support/case_name.h"
 #include "support/patience.h"
 #include "support/port_setup.h"
@@ -109,7 +110,8 @@ protected:
     }
 
     app::ErrorReport report;
-    TForm2 form{report};
+    app::PortSetup line;
+    TForm2 form{report, line};
 };
 
 class ControlTest : public SetRsDialogTest, public ::testing::WithParamInterface<ControlCase> {};

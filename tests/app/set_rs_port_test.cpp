@@ -18,6 +18,7 @@
 #include "app/error_report.h"
 #include "app/set_rs.h"
 #include "core/error.h"
+#include "session/port_setup.h"
 #include "support/case_name.h"
 #include "support/expect_error.h"
 #include "support/idle.h"
@@ -97,7 +98,8 @@ protected:
     PtyPair meter;
     testing_support::LineEnd lineSide_ = testing_support::WatchPort(meter.Name());
     app::ErrorReport report;
-    TForm2 form{report};
+    app::PortSetup setup;
+    TForm2 form{report, setup};
     QStringList messages;
 };
 

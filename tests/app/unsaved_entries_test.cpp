@@ -36,7 +36,7 @@ protected:
         std::ofstream(TempPath(QStringLiteral("other.dat")).toStdString(), std::ios::binary)
             << kOtherLog;
         answer = QMessageBoxAnswer(GetParam().answer);
-        form1->ExecDialog = [this](QDialog& dialog) {
+        dialogs.exec = [this](QDialog& dialog) {
             const bool save = &dialog == &form1->SaveDialog1();
             if (save && GetParam().answer == Answer::kSaveThenCancelTheDialog) return false;
             static_cast<QFileDialog&>(dialog).selectFile(
@@ -70,15 +70,15 @@ TEST_P(UnsavedEntries, AskFirstAndCancelKeepsEverything) {
     form1->StartRecordClick();
     TickAfter(500);
     if (!GetParam().unsaved)
-        form1->DataStock.SaveToFile(TempPath(QStringLiteral("saved.dat")).toStdString());
-    const std::string before = form1->DataStock.Text();
+        form1->Session().DataStock.SaveToFile(TempPath(QStringLiteral("saved.dat")).toStdString());
+    const std::string before = form1->Session().DataStock.Text();
     Act();
 
     EXPECT_EQ(questions, GetParam().unsaved ? 1 : 0);
-    EXPECT_EQ(form1->DataStock.Text(), GetParam().acts ? ActedLog() : before);
+    EXPECT_EQ(form1->Session().DataStock.Text(), GetParam().acts ? ActedLog() : before);
     // Cancelled, the record goes on; a new screen ends it, a load leaves it running.
     const bool ended = GetParam().acts && GetParam().action == Action::kNewScreen;
-    EXPECT_EQ(form1->Mesure, ended ? "0" : "1");
+    EXPECT_EQ(form1->Session().Mesure, ended ? "0" : "1");
     const QString kept = TempPath(QStringLiteral("kept.dat"));
     const bool savedFirst = GetParam().answer == Answer::kSave;
     EXPECT_EQ(QFileInfo::exists(kept), savedFirst);

@@ -94,8 +94,8 @@ TEST_F(RecorderTest, EveryControlHasItsPlaceSizeAndCaption) {
     const QStringList spanItems = {"30分", "１時間", "２時間", "10時間", "24時間"};
     for (int i = 0; i < spanItems.size(); ++i)
         EXPECT_EQ(RadioIn(form1->TimeScale, i)->text(), spanItems[i]);
-    EXPECT_EQ(form1->PenColorIndex(), 0);
-    EXPECT_EQ(form1->TimeScaleIndex(), 1);
+    EXPECT_EQ(form1->Session().PenColorIndex(), 0);
+    EXPECT_EQ(form1->Session().TimeScaleIndex(), 1);
     EXPECT_TRUE(form1->OverWrite->isChecked());
     EXPECT_FALSE(form1->Indicater->isChecked());
 }
@@ -109,19 +109,19 @@ TEST_F(RecorderTest, WindowCaptionSizeFontAndStartState) {
     EXPECT_FALSE(form2->isVisible());
     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : form1->focusWidget(),
               form1->BitBtn1);
-    EXPECT_EQ(form1->IntervalInit, "1");
-    EXPECT_EQ(form1->TimeFull, "3600");
-    EXPECT_EQ(form1->TimeDivisor, 66);
-    EXPECT_EQ(form1->Multi, "1");
-    EXPECT_EQ(form1->DataStock.Count(), 0);
-    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 0));
+    EXPECT_EQ(form1->Session().IntervalInit, "1");
+    EXPECT_EQ(form1->Session().TimeFull, "3600");
+    EXPECT_EQ(form1->Session().TimeDivisor, 66);
+    EXPECT_EQ(form1->Session().Multi, "1");
+    EXPECT_EQ(form1->Session().DataStock.Count(), 0);
+    EXPECT_EQ(form1->Session().Chart().PenColor(), core::Rgb(0, 0, 0));
 }
 
 // A fixed border: the window system is told the one size the window has, and there is no
 // maximise box, which would have nothing to do.
 TEST_F(RecorderTest, TheMainWindowHasAFixedSize) {
     form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
     EXPECT_TRUE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form1->windowHandle()->minimumSize(), QSize(632, 453));
@@ -151,7 +151,7 @@ TEST_P(MainWindowSize, StaysAsLaidOutUnderAWindowManager) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "no window manager on the offscreen platform";
     form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
     GetParam().resize(*form1);
     form1->windowHandle()->resize(700, 500);
     EXPECT_TRUE(
@@ -168,9 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainWindowSize, ::testing::ValuesIn(kResizeCases)
 // on the grey case, drawn at each size a title bar or a switcher asks for.
 TEST_F(RecorderTest, EveryWindowCarriesTheProgramsIcon) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("record"), QStringLiteral("x"),
-                    QMessageBox::Ok, form1.get());
-    for (const QWidget* window :
-         std::initializer_list<const QWidget*>{form1.get(), form2.get(), &box}) {
+                    QMessageBox::Ok, form1);
+    for (const QWidget* window : std::initializer_list<const QWidget*>{form1, form2, &box}) {
         const QIcon icon = window->windowIcon();
         ASSERT_FALSE(icon.isNull()) << window->metaObject()->className();
         for (const int side : {16, 32, 48, 128})
@@ -208,29 +207,29 @@ TEST_F(RecorderTest, TabOrderRunsAsLaidOut) {
 }
 
 TEST_F(RecorderTest, EveryButtonReachesItsHandler) {
-    QStringList dialogs;
-    form1->ExecDialog = [&](QDialog& dialog) {
-        dialogs.append(dialog.objectName());
+    QStringList ran;
+    dialogs.exec = [&](QDialog& dialog) {
+        ran.append(dialog.objectName());
         return false;
     };
     QTest::mouseClick(form1->StartRecord, Qt::LeftButton);
-    EXPECT_EQ(form1->Mesure, "1");
+    EXPECT_EQ(form1->Session().Mesure, "1");
     QTest::mouseClick(form1->SaveData, Qt::LeftButton);
     QTest::mouseClick(form1->ReadData, Qt::LeftButton);
     QTest::mouseClick(form1->PrintWindow, Qt::LeftButton);
-    EXPECT_EQ(dialogs, QStringList({"SaveDialog1", "OpenDialog1", "PrintDialog1"}));
-    form1->LastX = 777;
+    EXPECT_EQ(ran, QStringList({"SaveDialog1", "OpenDialog1", "PrintDialog1"}));
+    form1->Session().LastX = 777;
     QTest::mouseClick(form1->Draw, Qt::LeftButton);
-    EXPECT_EQ(form1->LastX, 0);
+    EXPECT_EQ(form1->Session().LastX, 0);
     QTest::mouseClick(form1->OverWrite, Qt::LeftButton);
-    EXPECT_EQ(form1->Multi, "0");
+    EXPECT_EQ(form1->Session().Multi, "0");
     QTest::mouseClick(RadioIn(form1->PenColor, 4), Qt::LeftButton, {}, QPoint(6, 6));
-    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 255));
+    EXPECT_EQ(form1->Session().Chart().PenColor(), core::Rgb(0, 0, 255));
     QTest::mouseClick(form1->NewRecord, Qt::LeftButton);
-    EXPECT_EQ(form1->Mesure, "0");
+    EXPECT_EQ(form1->Session().Mesure, "0");
     EXPECT_EQ(form1->Memo1->toPlainText(), QStringLiteral("Sample&Condition"));
     QTest::mouseClick(RadioIn(form1->TimeScale, 2), Qt::LeftButton, {}, QPoint(6, 6));
-    EXPECT_EQ(form1->TimeFull, "7200");
+    EXPECT_EQ(form1->Session().TimeFull, "7200");
     form1->show();
     QTest::mouseClick(form1->SetRs, Qt::LeftButton);
     EXPECT_TRUE(form2->isVisible());
@@ -244,7 +243,7 @@ class ClosingKeys : public RecorderTest, public ::testing::WithParamInterface<in
 // Alt+C anywhere; Enter, space and C while the close button holds the focus.
 TEST_P(ClosingKeys, EndTheProgramWithNothingUnsaved) {
     form1->show();
-    QApplication::setActiveWindow(form1.get());
+    QApplication::setActiveWindow(form1);
     const int key = GetParam();
     if (key == Qt::Key_C + 1)
         QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
@@ -273,11 +272,11 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     form1->show();
     form1->StartRecordClick();
     int asked = 0;
-    form1->AskDiscardUnsaved = [&] {
+    dialogs.askDiscardUnsaved = [&] {
         ++asked;
         return static_cast<int>(QMessageBox::Cancel);
     };
-    QApplication::setActiveWindow(form1.get());
+    QApplication::setActiveWindow(form1);
     QTest::keyClick(form1->Range, Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kPatienceMs));
     EXPECT_TRUE(form1->isVisible());
@@ -285,10 +284,10 @@ TEST_F(RecorderTest, ClosingWithUnsavedEntriesAsksFirst) {
     // Save: the save dialog runs and the window closes once the log is on disk.
     const QString path = TempPath(QStringLiteral("kept.dat"));
     ChooseFileNext(path);
-    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
     EXPECT_TRUE(form1->close());
     ASSERT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(ReadBytes(path), form1->DataStock.Text());
+    EXPECT_EQ(ReadBytes(path), form1->Session().DataStock.Text());
 }
 
 // The question about unsaved entries stands over the main window, moved away from the screen's
@@ -308,14 +307,16 @@ const CloseCase kCloseCases[] = {
 class ClosingQuestion : public RecorderTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingQuestion, StandsOverTheMainWindow) {
-    TForm1 window(report, *form2, clock, beeper);  // with the question as the program asks it
+    app::SystemDialogs onScreen;  // the question as the program asks it
+    app::ProgramWindows program(report, clock, beeper, onScreen);
+    TForm1& window = program.form1;
     window.Timer1->stop();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QPoint corner = window.screen()->availableGeometry().topLeft() + QPoint(40, 40);
     window.move(corner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == corner; }, 10'000));
-    window.DataStock.Add("1000, 012.34");
+    window.Session().DataStock.Add("1000, 012.34");
 
     QRect asked;
     QElapsedTimer waited;
@@ -346,20 +347,20 @@ INSTANTIATE_TEST_SUITE_P(From, ClosingQuestion, ::testing::ValuesIn(kCloseCases)
 
 TEST_F(RecorderTest, SaveCancelledKeepsTheWindowOpen) {
     form1->show();
-    form1->DataStock.Add("1000, 012.34");
-    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
-    form1->ExecDialog = [](QDialog&) { return false; };
+    form1->Session().DataStock.Add("1000, 012.34");
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Save); };
+    dialogs.exec = [](QDialog&) { return false; };
     EXPECT_FALSE(form1->close());
-    form1->AskDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
+    dialogs.askDiscardUnsaved = [] { return static_cast<int>(QMessageBox::Discard); };
     EXPECT_TRUE(form1->close());
 }
 
 TEST_F(RecorderTest, NothingUnsavedAfterASaveOrALoad) {
-    form1->DataStock.Add("1000, 012.34");
+    form1->Session().DataStock.Add("1000, 012.34");
     ChooseFileNext(TempPath(QStringLiteral("a.dat")));
     form1->SaveDataClick();
     int asked = 0;
-    form1->AskDiscardUnsaved = [&] { return ++asked, static_cast<int>(QMessageBox::Cancel); };
+    dialogs.askDiscardUnsaved = [&] { return ++asked, static_cast<int>(QMessageBox::Cancel); };
     form1->show();
     EXPECT_TRUE(form1->close());
     EXPECT_EQ(asked, 0);
@@ -369,7 +370,7 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     const QString pdf = TempPath(QStringLiteral("window.pdf"));
     // Cancelled with a file chosen: nothing may reach it.
     int shown = 0;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& print = static_cast<QPrintDialog&>(dialog);
         print.printer()->setOutputFormat(QPrinter::PdfFormat);
         print.printer()->setOutputFileName(pdf);
@@ -379,7 +380,7 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(QFile::exists(pdf));
 
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& print = static_cast<QPrintDialog&>(dialog);
         EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintToFile));
         EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintSelection));
@@ -403,7 +404,7 @@ TEST_F(RecorderTest, PrintGivesOnePageAndCancelPrintsNothing) {
 TEST_F(RecorderTest, ThePrintDialogOffersNoPageRangeForAJobTitledRecord) {
     QStringList offered;
     QString title;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         dialog.show();
         for (auto* button : dialog.findChildren<QPushButton*>()) {
             if (button->text().endsWith(QStringLiteral(">>"))) button->click();
@@ -465,10 +466,11 @@ TEST_F(RecorderTest, FailingTicksWhileAReportIsOpenGiveOneBox) {
         // Three more ticks of the window's own timer, the clock a tick on before each.
         for (int i = 0; i < 3; ++i) {
             clock.Advance(500);
-            const std::string before = form1->PastTicks;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form1->PastTicks != before; }, kPatienceMs));
+            const std::string before = form1->Session().PastTicks;
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return form1->Session().PastTicks != before; }, kPatienceMs));
         }
-        ticksSeenWhileOpen = form1->PastTicks;
+        ticksSeenWhileOpen = form1->Session().PastTicks;
         form1->Timer1->stop();
     });
     form1->Timer1->start();
@@ -507,7 +509,7 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
     }
 
     const QString path = TempPath(QStringLiteral("first.txt"));
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectNameFilter(files.nameFilters()[1]);
         files.selectFile(path);
@@ -516,7 +518,7 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
     form1->SaveDataClick();
     QStringList offered;
     QString type;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         offered = files.selectedFiles();
         type = files.selectedNameFilter();
@@ -530,9 +532,9 @@ TEST_F(RecorderTest, FileDialogsCarryTheirTypesAndRememberTheLastChoice) {
 // The CSV type writes the log as CSV, with the extension of the type, and leaves the log as
 // unsaved as it was.
 TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
-    form1->DataStock.Add(core::RecordHeader({"notes", "1800", "10:00:00", "10"}, true));
-    form1->DataStock.Add("500, 005.00");
-    form1->ExecDialog = [&](QDialog& dialog) {
+    form1->Session().DataStock.Add(core::RecordHeader({"notes", "1800", "10:00:00", "10"}, true));
+    form1->Session().DataStock.Add("500, 005.00");
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectNameFilter(files.nameFilters()[3]);
         emit files.filterSelected(files.nameFilters()[3]);
@@ -543,14 +545,14 @@ TEST_F(RecorderTest, TheCsvTypeExportsTheLogAndLeavesItUnsaved) {
     EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("export.csv"))),
               "record,start,elapsed_s,time_of_day,reading,percent\r\n"
               "1,10:00:00,0.500,10:00:00.500, 005.00,50\r\n");
-    EXPECT_TRUE(form1->DataStock.Modified());
+    EXPECT_TRUE(form1->Session().DataStock.Modified());
     EXPECT_FALSE(QFileInfo::exists(TempPath(QStringLiteral("export.dat"))));
 }
 
 TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
-    form1->DataStock.Add("1000, 012.34");
+    form1->Session().DataStock.Add("1000, 012.34");
     std::string chosen;
-    form1->ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         files.selectFile(TempPath(QStringLiteral("no/such/folder/x.dat")));
         chosen = files.selectedFiles().value(0).toStdString();
@@ -561,8 +563,8 @@ TEST_F(RecorderTest, DataFileFailuresAreReportedAndLoseNothing) {
     ExpectError<core::FileError>([&] { form1->ReadDataClick(); },
                                  [&] { return "ﾌｧｲﾙ " + chosen + " は開けません"; });
     EXPECT_TRUE(chosen.ends_with("no/such/folder/x.dat")) << chosen;
-    EXPECT_EQ(form1->DataStock.Text(), "1000, 012.34\r\n");
-    EXPECT_TRUE(form1->DataStock.Modified());
+    EXPECT_EQ(form1->Session().DataStock.Text(), "1000, 012.34\r\n");
+    EXPECT_TRUE(form1->Session().DataStock.Modified());
 }
 
 }  // namespace

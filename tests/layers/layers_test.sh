@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers as the sources and the build see them: core is plain C++ and includes only itself,
-# serial only itself and core, the record session only itself, serial and core, the simulated
-# meter only itself and core. The compile lines of core and of the meter carry no Qt, and
+# serial only itself and core, the record session only itself, serial and core, the store only
+# itself and core, the simulated meter only itself and core. The compile lines of core and of the meter carry no Qt, and
 # serial's and the session's none of the windows' modules: a library reaches another only
 # through its links.
 #   layers_test.sh SOURCE_DIR BUILD_DIR
@@ -63,6 +63,10 @@ compiled_without src/serial "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSu
 forbid src/session "a header of the windows' Qt modules" "$window_header"
 quoted_only src/session '(core|core/meters|serial|session)/[a-z0-9_]+\.h'
 compiled_without src/session "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
+
+forbid src/store "a header of the windows' Qt modules" "$window_header"
+quoted_only src/store '(core|store)/[a-z0-9_]+\.h'
+compiled_without src/store "the windows' Qt modules" 'QtWidgets|QtGui|QtPrintSupport|QtSvg'
 
 forbid tools/meter-sim "a Qt header" "$qt_header"
 quoted_only tools/meter-sim 'core/[a-z0-9_]+\.h|[a-z0-9_]+\.h'

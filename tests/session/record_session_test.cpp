@@ -11,9 +11,10 @@
 #include "session/beeper.h"
 #include "session/port_setup.h"
 #include "session/record_session.h"
+#include "session_fixture.h"
 #include "shown_record.h"
 #include "support/line_end.h"
-#include "support/manual_tick_clock.h"
+#include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
 
 namespace {
@@ -22,9 +23,8 @@ namespace {
 // count standing at 1,000,000.
 struct SessionBench {
     SessionBench() {
-        line.SetPortName(QString::fromStdString(meter.PortName()));
-        line.SetByteSize(QStringLiteral("8"));
-        session.CurrentTime = [] { return QTime(23, 59, 58); };
+        testing_support::PointAt(line, meter.PortName());
+        clock.timeOfDay = QTime(23, 59, 58);
         session.Create();
     }
 
@@ -42,7 +42,7 @@ struct SessionBench {
     testing_support::MeterSimProcess meter{
         {"--wave", "ramp:0:3:0.25", "--baud", "0", "--delay", "200"}};
     const testing_support::LineEnd port = testing_support::WatchPort(meter.PortName());
-    testing_support::ManualTickClock clock{1'000'000};
+    testing_support::ManualClock clock{1'000'000};
     testing_support::CountingBeeper beeper;
     testing_support::ShownRecord shown;
     app::PortSetup line;

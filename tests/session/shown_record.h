@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <string>
 
-#include "session/beeper.h"
 #include "session/record_view.h"
+#include "support/counting_beeper.h"
 
 namespace testing_support {
 
@@ -37,12 +37,6 @@ public:
     QStringList penRows;
     int chartChanges = 0;
     QStringList reports;
-};
-
-class CountingBeeper : public app::Beeper {
-public:
-    void Beep() override { ++beeps; }
-    int beeps = 0;
 };
 
 }  // namespace testing_support

@@ -11,13 +11,13 @@
 #include "session/port_setup.h"
 #include "session/record_session.h"
 #include "shown_record.h"
-#include "support/manual_tick_clock.h"
+#include "support/manual_clock.h"
 
 namespace {
 
 class TickCountTest : public ::testing::Test {
 protected:
-    testing_support::ManualTickClock clock{1'000'000};
+    testing_support::ManualClock clock{1'000'000};
     testing_support::CountingBeeper beeper;
     testing_support::ShownRecord shown;
     app::PortSetup line;

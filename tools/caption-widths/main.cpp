@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/beeper.h"
+#include "app/dialogs.h"
 #include "app/program_windows.h"
+#include "session/clock.h"
 #include "support/caption_room.h"
 
 namespace {
@@ -76,7 +79,10 @@ void PrintRows(const QWidget* window, Totals& totals) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     app::ErrorReport report;
-    app::ProgramWindows windows(report);
+    app::SystemClock clock;
+    app::SystemBeeper beeper;
+    app::SystemDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     windows.form1.show();
     windows.Form2().show();
     windows.form1.Timer1Timer();  // the time of day in NowTime

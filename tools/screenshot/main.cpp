@@ -8,13 +8,25 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
+#include "app/beeper.h"
+#include "app/dialogs.h"
 #include "app/program_windows.h"
 #include "app/recorder_application.h"
 #include "core/record_format.h"
 #include "core/text_conversion.h"
+#include "session/clock.h"
 
 namespace {
+
+// The program's dialogs, but for the modal ones, which the function in force runs in the user's
+// place.
+class ScriptedDialogs : public app::SystemDialogs {
+public:
+    bool Exec(QDialog& dialog) override { return run(dialog); }
+    std::function<bool(QDialog&)> run;
+};
 
 // One record of a slowly rising and ringing reading, as the recorder saves it.
 std::string SampleRecord() {
@@ -33,9 +45,9 @@ std::string SampleRecord() {
 }
 
 // Grabs the save dialog as the save button shows it, then cancels it.
-bool GrabSaveDialog(TForm1& form1, const QString& output) {
+bool GrabSaveDialog(ScriptedDialogs& dialogs, TForm1& form1, const QString& output) {
     bool saved = false;
-    form1.ExecDialog = [&](QDialog& dialog) {
+    dialogs.run = [&](QDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
         saved = dialog.grab().save(output);
@@ -56,9 +68,12 @@ int main(int argc, char** argv) {
     const QString path = folder.filePath(QStringLiteral("record.dat"));
     std::ofstream(path.toStdString(), std::ios::binary) << SampleRecord();
 
-    app::ProgramWindows windows(report);
+    app::SystemClock clock;
+    app::SystemBeeper beeper;
+    ScriptedDialogs dialogs;
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
     TForm1& form1 = windows.form1;
-    form1.ExecDialog = [&](QDialog& dialog) {
+    dialogs.run = [&](QDialog& dialog) {
         static_cast<QFileDialog&>(dialog).selectFile(path);
         return true;
     };
@@ -71,6 +86,6 @@ int main(int argc, char** argv) {
         form1.SetRsClick();
         windows.Form2().grab().save(QString::fromLocal8Bit(argv[2]));
     }
-    if (argc > 3 && !GrabSaveDialog(form1, QString::fromLocal8Bit(argv[3]))) return 1;
+    if (argc > 3 && !GrabSaveDialog(dialogs, form1, QString::fromLocal8Bit(argv[3]))) return 1;
     return form1.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -19,9 +19,10 @@
 
 #include "app/beeper.h"
 #include "app/error_report.h"
+#include "app/program_windows.h"
 #include "app/recorder.h"
-#include "app/set_rs.h"
-#include "support/manual_tick_clock.h"
+#include "support/manual_clock.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -62,27 +63,29 @@ int main(int argc, char** argv) {
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 
-    testing_support::ManualTickClock clock{0};
+    testing_support::ManualClock clock{0};
     SilentBeeper beeper;
+    testing_support::ScriptedDialogs dialogs;
     app::ErrorReport report;
-    TForm2 form2(report);
-    TForm1 form1(report, form2, clock, beeper);
+    app::ProgramWindows windows(report, clock, beeper, dialogs);
+    TForm1& form1 = windows.form1;
     form1.Timer1->stop();
     QStringList reports;
     report.SetPresenter([&](const QString& text) { reports.append(text); });
     QString note;
-    form1.ExecDialog = [&](QDialog& dialog) {
+    dialogs.exec = [&](QDialog& dialog) {
         return TypeAndConfirm(dialog, arguments[2], arguments[3], note);
     };
     const bool save = arguments[1] == "save";
-    if (save) form1.DataStock.Add("new");
+    if (save) form1.Session().DataStock.Add("new");
     app::RunGuarded(report, [&] { save ? form1.SaveDataClick() : form1.ReadDataClick(); });
     QApplication::processEvents();
 
-    QString printed = !reports.isEmpty() ? reports.join(QLatin1Char('\n'))
-                      : !note.isEmpty()  ? note
-                      : save             ? QStringLiteral("ok")
-                             : QStringLiteral("ok, %1 bytes").arg(form1.DataStock.Text().size());
+    QString printed =
+        !reports.isEmpty() ? reports.join(QLatin1Char('\n'))
+        : !note.isEmpty()  ? note
+        : save             ? QStringLiteral("ok")
+               : QStringLiteral("ok, %1 bytes").arg(form1.Session().DataStock.Text().size());
     std::fputs(printed.toUtf8().constData(), stdout);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The chart's parts on their own: the grid, the value-to-row mapping, one segment and the
 // pen colour rows.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "recorder_fixture.h"
+#include "session_fixture.h"
+#include "support/line_end.h"
 
 namespace {
 
 using core::Canvas;
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 
 constexpr core::Color kBlack = core::Rgb(0, 0, 0);
 constexpr core::Color kWhite = core::Rgb(255, 255, 255);
@@ -31,7 +34,7 @@ float Above(float value) {
 
 // Row 360 is 0 %, every 36 rows up another 10 %; rows are cut towards zero, so the band from
 // -1 to 1 (either side of 100 %) is row 0. Beyond the 32-bit range the rows stay at its ends.
-TEST_F(RecorderTest, ValueToYMapsPercentsToRowsAndTheirNeighbouringFloats) {
+TEST_F(SessionTest, ValueToYMapsPercentsToRowsAndTheirNeighbouringFloats) {
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
     const float kInf = std::numeric_limits<float>::infinity();
     const struct {
@@ -70,7 +73,7 @@ TEST_F(RecorderTest, ValueToYMapsPercentsToRowsAndTheirNeighbouringFloats) {
         {kNaN, kMinRow},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(form1->ValueToY(c.value), c.row) << std::hexfloat << c.value;
+        EXPECT_EQ(session.ValueToY(c.value), c.row) << std::hexfloat << c.value;
 }
 
 // The white surface framed in black, a grey line every 36 rows (solid at 50 % and 0 %) and
@@ -85,13 +88,13 @@ core::Color GridPixel(int x, int y) {
     return color;
 }
 
-TEST_F(RecorderTest, ClearChartDrawsTheGridOverEveryPixel) {
-    form1->PlotSegment(35970, 50.0f);
-    form1->ClearChart();
+TEST_F(SessionTest, ClearChartDrawsTheGridOverEveryPixel) {
+    session.PlotSegment(35970, 50.0f);
+    session.ClearChart();
     int mismatches = 0;
     for (int y = 0; y < Canvas::kHeight; ++y) {
         for (int x = 0; x < Canvas::kWidth; ++x) {
-            if (form1->Chart().Pixel(x, y) == GridPixel(x, y)) continue;
+            if (session.Chart().Pixel(x, y) == GridPixel(x, y)) continue;
             if (++mismatches <= 10) ADD_FAILURE() << "pixel " << x << ", " << y;
         }
     }
@@ -106,8 +109,8 @@ TEST_F(RecorderTest, ClearChartDrawsTheGridOverEveryPixel) {
         {10, 36, kGrey}, {271, 200, kWhite}, {538, 1, kWhite},
     };
     for (const auto& p : pixels)
-        EXPECT_EQ(form1->Chart().Pixel(p.x, p.y), p.color) << p.x << ", " << p.y;
-    EXPECT_EQ(form1->Chart().PenColor(), kGrey);  // the grid's pen stays
+        EXPECT_EQ(session.Chart().Pixel(p.x, p.y), p.color) << p.x << ", " << p.y;
+    EXPECT_EQ(session.Chart().PenColor(), kGrey);  // the grid's pen stays
 }
 
 struct SegmentCase {
@@ -118,19 +121,19 @@ struct SegmentCase {
     std::vector<std::pair<int, int>> untouched;
 };
 
-class Segment : public RecorderTest, public ::testing::WithParamInterface<SegmentCase> {};
+class Segment : public SessionTest, public ::testing::WithParamInterface<SegmentCase> {};
 
 // To 50 % at the column x / 66: the end pixel stays the grid's.
 TEST_P(Segment, RunsFromTheOriginToTheColumnOfItsTicks) {
     const SegmentCase& c = GetParam();
-    const core::Canvas before = form1->Chart();
-    form1->PlotSegment(c.x, 50.0f);
+    const core::Canvas before = session.Chart();
+    session.PlotSegment(c.x, 50.0f);
     for (const auto& [x, y] : c.drawn)
-        EXPECT_EQ(form1->Chart().Pixel(x, y), kBlack) << x << ", " << y;
+        EXPECT_EQ(session.Chart().Pixel(x, y), kBlack) << x << ", " << y;
     for (const auto& [x, y] : c.untouched)
-        EXPECT_EQ(form1->Chart().Pixel(x, y), before.Pixel(x, y)) << x << ", " << y;
-    EXPECT_EQ(form1->LastX, c.x);
-    EXPECT_EQ(form1->LastValue, 50.0f);
+        EXPECT_EQ(session.Chart().Pixel(x, y), before.Pixel(x, y)) << x << ", " << y;
+    EXPECT_EQ(session.LastX, c.x);
+    EXPECT_EQ(session.LastValue, 50.0f);
 }
 
 const SegmentCase kSegmentCases[] = {
@@ -151,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Segment, ::testing::ValuesIn(kSegmentCases),
 struct NewRecordCase {
     friend void PrintTo(const NewRecordCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
-    void (*startNewRecord)(TForm1& form1);
+    void (*startNewRecord)(app::RecordSession& session);
 };
 
-class NewRecordTrace : public RecorderTest, public ::testing::WithParamInterface<NewRecordCase> {
+class NewRecordTrace : public SessionTest, public ::testing::WithParamInterface<NewRecordCase> {
 protected:
     // The meter's reply is waiting when the tick after ms samples it.
     void Sample(std::uint32_t ms, const char* reply) {
@@ -171,41 +174,41 @@ protected:
 // second sample draws on from that point. At 20 % a reading is on row 288, at 50 % on row 180.
 TEST_P(NewRecordTrace, StartsAtItsOwnFirstPoint) {
     ConnectMeter();
-    form1->StartRecordClick();
+    session.StartRecord();
     Sample(500, "AB 005.00CDEF\r");
     TickAfter(500);  // the countdown
     Sample(198'500, "AB 005.00CDEF\r");
-    ASSERT_EQ(form1->LastX, 1995);
-    GetParam().startNewRecord(*form1);
-    ASSERT_EQ(form1->Mesure, "1");
+    ASSERT_EQ(session.LastX, 1995);
+    GetParam().startNewRecord(session);
+    ASSERT_EQ(session.Mesure, "1");
 
-    const core::Canvas before = form1->Chart();
+    const core::Canvas before = session.Chart();
     Sample(500, "AB 002.00CDEF\r");
-    EXPECT_EQ(form1->LastX, 5);
-    EXPECT_EQ(form1->LastValue, 20.0f);
+    EXPECT_EQ(session.LastX, 5);
+    EXPECT_EQ(session.LastValue, 20.0f);
     for (int x = 0; x < Canvas::kWidth; ++x) {
         for (int y = 0; y < Canvas::kHeight; ++y)
-            ASSERT_EQ(form1->Chart().Pixel(x, y), before.Pixel(x, y)) << x << ", " << y;
+            ASSERT_EQ(session.Chart().Pixel(x, y), before.Pixel(x, y)) << x << ", " << y;
     }
     TickAfter(500);                     // the countdown
     Sample(13'000, "AB 002.00CDEF\r");  // 14,000 ms: column 2
-    EXPECT_EQ(form1->LastX, 140);
-    EXPECT_EQ(form1->Chart().Pixel(1, 288), kBlack);
+    EXPECT_EQ(session.LastX, 140);
+    EXPECT_EQ(session.Chart().Pixel(1, 288), kBlack);
 }
 
 const NewRecordCase kNewRecordCases[] = {
     // The span chosen leaves the record, with its port open; the button starts a new one.
     {"AfterASpanChosenWhileRecording",
-     [](TForm1& form1) {
-         form1.TimeScale->findChild<QRadioButton*>(QStringLiteral("TimeScale0"))->click();
-         form1.StartRecordClick();
+     [](app::RecordSession& session) {
+         session.TimeScale(0);
+         session.StartRecord();
      }},
     {"AfterAPauseAndOverwriteOn",
-     [](TForm1& form1) {
-         form1.OverWrite->click();
-         form1.StartRecordClick();  // the pause
-         form1.OverWrite->click();
-         form1.StartRecordClick();
+     [](app::RecordSession& session) {
+         session.Overwrite(false);
+         session.StartRecord();  // the pause
+         session.Overwrite(true);
+         session.StartRecord();
      }},
 };
 
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewRecordTrace, ::testing::ValuesIn(kNewRecordCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Rows outside the pen colour group leave the pen as it is; row 6 is the last one, "藍".
-TEST_F(RecorderTest, ApplyPenColorTakesOnlyTheGroupsRows) {
+TEST_F(SessionTest, ApplyPenColorTakesOnlyTheGroupsRows) {
     const struct {
         int row;
         core::Color pen;
@@ -222,9 +225,9 @@ TEST_F(RecorderTest, ApplyPenColorTakesOnlyTheGroupsRows) {
                  {6, core::Rgb(0, 255, 255)},
                  {7, core::Rgb(0, 255, 255)}};
     for (const auto& c : cases) {
-        form1->ApplyPenColor(c.row);
-        EXPECT_EQ(form1->Chart().PenColor(), c.pen) << c.row;
-        EXPECT_EQ(form1->PenColorIndex(), 0) << c.row;
+        session.ApplyPenColor(c.row);
+        EXPECT_EQ(session.Chart().PenColor(), c.pen) << c.row;
+        EXPECT_EQ(session.PenColorIndex(), 0) << c.row;
     }
 }
 

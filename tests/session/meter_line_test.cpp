@@ -8,8 +8,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
-#include <QLineEdit>
+#include <QObject>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -17,8 +19,8 @@
 #include <ostream>
 #include <vector>
 
-#include "recorder_fixture.h"
 #include "session/port_watch.h"
+#include "session_fixture.h"
 #include "support/case_name.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
@@ -27,7 +29,7 @@ namespace {
 
 using testing_support::LineEnd;
 using testing_support::PtyPair;
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 
 // What meter-sim sends for a reading: "DC 012.34 mV " and a CR.
 constexpr std::size_t kReplyBytes = 14;
@@ -36,22 +38,23 @@ std::string Reply(const char* reading) {
     return std::string("AB") + reading + "CDEF\r";
 }
 
-class MeterLineTest : public RecorderTest {
+class MeterLineTest : public SessionTest {
 public:
     MeterLineTest() { ChooseTimeSpan(0); }
 
-    using RecorderTest::ConnectMeter;
-    using RecorderTest::form1;
-    using RecorderTest::form2;
-    using RecorderTest::meter;
-    using RecorderTest::reports;
-    using RecorderTest::TickAfter;
+    using SessionTest::ConnectMeter;
+    using SessionTest::line;
+    using SessionTest::meter;
+    using SessionTest::reports;
+    using SessionTest::session;
+    using SessionTest::steps;
+    using SessionTest::TickAfter;
 
     // The readings of the sample lines so far.
     std::vector<std::string> Readings() const {
         std::vector<std::string> readings;
-        for (int i = 0; i < form1->DataStock.Count(); ++i) {
-            const std::string line = form1->DataStock.Strings(i);
+        for (int i = 0; i < session.DataStock.Count(); ++i) {
+            const std::string line = session.DataStock.Strings(i);
             const std::size_t comma = line.find(',');
             if (comma != std::string::npos && comma > 0) readings.push_back(line.substr(comma + 1));
         }
@@ -62,7 +65,7 @@ public:
     void StartFromThePty() {
         side = testing_support::WatchPort(meter.Name());
         ConnectMeter();
-        form1->StartRecordClick();
+        session.StartRecord();
     }
 
     // The meter sends these bytes; once they wait on the port, a tick samples.
@@ -79,9 +82,9 @@ public:
     // one reply and the start of the next, which goes on arriving after the read.
     void SampleAsRepliesBegin(const std::vector<std::string>& meterArguments, int samples) {
         const testing_support::MeterSimProcess slow(meterArguments);
-        testing_support::PointAt(*form2, slow.PortName());
+        testing_support::PointAt(line, slow.PortName());
         side = testing_support::WatchPort(slow.PortName());
-        form1->StartRecordClick();
+        session.StartRecord();
         TickAfter(500);
         for (int i = 1; i < samples; ++i) {
             ASSERT_TRUE(side.WaitForArrival(i == 1 ? 1 : kReplyBytes)) << "sample " << i;
@@ -173,8 +176,8 @@ void LoseTheMeterTwice(MeterLineTest& t) {
     const PortLink link;
     auto line = NewLine();
     link.PointAt(*line);
-    testing_support::PointAt(*t.form2, link.Name());
-    t.form1->StartRecordClick();
+    testing_support::PointAt(t.line, link.Name());
+    t.session.StartRecord();
     const auto heardAndGone = [&](bool answers) {
         ASSERT_TRUE(t.TickUntil([&] { return !line->PortClosed(); }));
         if (answers) line->Send(Reply(" 000.51"));
@@ -184,7 +187,7 @@ void LoseTheMeterTwice(MeterLineTest& t) {
             return !readings.empty() && readings.back() == reading;
         }));
         line.reset();
-        ASSERT_TRUE(t.TickUntil([&] { return t.form2->ERROR_MESS->text() != ""; }));
+        ASSERT_TRUE(t.TickUntil([&] { return t.steps.last != ""; }));
         t.TickAndReport();
         line = NewLine();
         link.PointAt(*line);
@@ -261,27 +264,28 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_EQ(readings[i], " 012.34") << "sample " << i;
                           EXPECT_TRUE(t.reports.isEmpty());
                       }},
-        // The meter's side reads nothing and the line is full: the window's own timer goes on
-        // ticking, and every sample is taken with its write failed.
+        // The meter's side reads nothing and the line is full: a timer's ticks go on, and every
+        // sample is taken with its write failed.
         MeterLineCase{"BlockedReader",
                       [](MeterLineTest& t) {
                           t.ConnectMeter();
-                          t.form1->StartRecordClick();
+                          t.session.StartRecord();
                           FillTowardsTheMeter(t.meter.Name());
-                          t.form1->Timer1->start();
+                          QTimer timer;
+                          QObject::connect(&timer, &QTimer::timeout, [&t] { t.session.Tick(); });
+                          timer.start(500);
                           EXPECT_TRUE(QTest::qWaitFor([&] { return t.Readings().size() >= 4; },
                                                       testing_support::kPatienceMs));
-                          t.form1->Timer1->stop();
                       },
                       [](const MeterLineTest& t) {
-                          EXPECT_EQ(t.form2->ERROR_MESS->text(), "In WriteFile");
+                          EXPECT_EQ(t.steps.last, "In WriteFile");
                           EXPECT_EQ(t.Readings().back(), "");
-                          EXPECT_EQ(t.form1->Mesure, "1");
+                          EXPECT_EQ(t.session.Mesure, "1");
                           EXPECT_TRUE(t.reports.isEmpty());
                       }},
         MeterLineCase{"LostTwiceWhileOtherLinesTookItsName", LoseTheMeterTwice,
                       [](const MeterLineTest& t) {
-                          const QString lost = app::LineLostText(t.form2->PortName->text());
+                          const QString lost = app::LineLostText(t.line.Settings().portName);
                           EXPECT_EQ(t.reports.size(), 2);
                           EXPECT_EQ(t.reports.count(lost), t.reports.size());
                       }}),

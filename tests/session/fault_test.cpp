@@ -1,17 +1,18 @@
 // Recording through a meter that misbehaves: it goes away and comes back, answers garbage
 // or NUL bytes, floods the line, splits its replies or never answers.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/reply_layout.h"
-#include "recorder_fixture.h"
 #include "session/port_watch.h"
+#include "session_fixture.h"
 #include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/folder_watch.h"
@@ -24,7 +25,7 @@ namespace {
 using core::reply_layout::kReplyWidth;
 using testing_support::MeterSimProcess;
 using testing_support::PointAt;
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 
 // A silent meter's answer: no bytes, once it has taken the query in.
 constexpr std::size_t kNoBytes = 0;
@@ -33,14 +34,14 @@ std::size_t LinesIn(const std::string& path) {
     return static_cast<std::size_t>(std::ranges::count(testing_support::ReadBytes(path), '\n'));
 }
 
-class MeterFaultTest : public RecorderTest {
+class MeterFaultTest : public SessionTest {
 protected:
     // The meter, with its queries logged, and the port watched from before the recorder opens
     // it. The meter answers a while after each query, as a meter does, so that the tick that
     // asked has read the line before the answer comes, however long the machine keeps the test
     // from running.
     std::unique_ptr<MeterSimProcess> StartMeter(std::vector<std::string> args) {
-        queryLog_ = TempPath(QStringLiteral("queries-%1.log").arg(++meters_)).toStdString();
+        queryLog_ = TempPath("queries-" + std::to_string(++meters_) + ".log");
         queries_ = 0;
         args.insert(args.end(), {"--delay", "100", "--count-log", queryLog_});
         auto meter = std::make_unique<MeterSimProcess>(args);
@@ -77,14 +78,14 @@ protected:
 
     // The port is open on a line that is there.
     bool LineUp() const {
-        const serial::CommPort& port = form2->Link().Port();
+        const serial::CommPort& port = line.Link().Port();
         return port.State() == serial::HandleState::Open && !port.LineLost();
     }
 
     std::vector<std::string> Readings() const {
         std::vector<std::string> readings;
-        for (int i = 0; i < form1->DataStock.Count(); ++i) {
-            const std::string line = form1->DataStock.Strings(i);
+        for (int i = 0; i < session.DataStock.Count(); ++i) {
+            const std::string line = session.DataStock.Strings(i);
             if (IsSampleLine(line)) readings.push_back(line.substr(line.find(',') + 1));
         }
         return readings;
@@ -98,10 +99,10 @@ protected:
 
     // Every line is a note, a header, a mark or a sample line, and the text ends with CR LF.
     void ExpectWellFormedLog() const {
-        const std::string& text = form1->DataStock.Text();
+        const std::string& text = session.DataStock.Text();
         ASSERT_TRUE(text.ends_with("\r\n"));
-        for (int i = 0; i < form1->DataStock.Count(); ++i) {
-            const std::string line = form1->DataStock.Strings(i);
+        for (int i = 0; i < session.DataStock.Count(); ++i) {
+            const std::string line = session.DataStock.Strings(i);
             const bool known = line == "X axsis:10^-3 sec." || line == "Sample&Condition" ||
                                line.ends_with("\n\n@") || line == "$" || line == "\n$\n" ||
                                IsSampleLine(line);
@@ -121,30 +122,30 @@ TEST_F(MeterFaultTest, MeterGoingAwayAndComingBack) {
     // The watch on the port also holds the pts number, so that no other pseudo-terminal takes
     // the name while it is down.
     auto meter = StartMeter({"--vanish-after", "3"});
-    PointAt(*form2, meter->PortName());
+    PointAt(line, meter->PortName());
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     RecordTicks(3);
     Tick();
     ASSERT_EQ(meter->WaitForExit(), 0) << "the meter goes away a second after its last answer";
-    const int linesBefore = form1->DataStock.Count();
+    const int linesBefore = session.DataStock.Count();
     // What these ticks cost with the line gone is measured in bench/bench_tick.cpp.
     for (int i = 0; i < 3; ++i)
         Tick();
-    EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
-    EXPECT_EQ(form1->DataStock.Count(), linesBefore + 3);
-    form1->StartRecordClick();  // stop
+    EXPECT_EQ(steps.last, QStringLiteral("In ReadFile"));
+    EXPECT_EQ(session.DataStock.Count(), linesBefore + 3);
+    session.StartRecord();  // stop
     const std::vector<std::string> first = Readings();
     EXPECT_EQ(std::count(first.begin(), first.end(), " 012.34"), 3);
-    EXPECT_EQ(reports, QStringList{app::LineLostText(form2->PortName->text())});
+    EXPECT_EQ(reports, QStringList{app::LineLostText(line.Settings().portName)});
     reports.clear();
 
     meter = StartMeter({});
-    PointAt(*form2, meter->PortName());
-    form1->StartRecordClick();
-    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    PointAt(line, meter->PortName());
+    session.StartRecord();
+    EXPECT_EQ(steps.last, QString());
     RecordTicks(3);
-    form1->StartRecordClick();
+    session.StartRecord();
     EXPECT_EQ(Readings().back(), " 012.34");
     ExpectWellFormedLog();
 }
@@ -156,15 +157,15 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     const std::string name = "rl" + std::to_string(::getpid() % 100000);
     const std::string link = "/dev/" + name;
     auto meter = StartMeter({"--vanish-after", "3", "--link", link});
-    PointAt(*form2, name);
+    PointAt(line, name);
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     RecordTicks(3);
     Tick();
     ASSERT_EQ(meter->WaitForExit(), 0) << "the meter goes away a second after its last answer";
     for (int i = 0; i < 3; ++i)
         Tick();
-    EXPECT_EQ(form2->ERROR_MESS->text(), QStringLiteral("In ReadFile"));
+    EXPECT_EQ(steps.last, QStringLiteral("In ReadFile"));
     const std::size_t whileDown = Readings().size();
     ASSERT_GE(whileDown, 6u) << "three replies, then three ticks with the line down";
 
@@ -176,8 +177,8 @@ TEST_F(MeterFaultTest, LineComingBackUnderTheSameNameCarriesReadingsAgain) {
     ASSERT_TRUE(LineUp());
     AwaitAnswer(kReplyWidth);
     Tick();
-    EXPECT_EQ(form1->Mesure, "1");
-    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    EXPECT_EQ(session.Mesure, "1");
+    EXPECT_EQ(steps.last, QString());
     const std::vector<std::string> readings = Readings();
     EXPECT_EQ(readings[whileDown - 1], "");
     EXPECT_EQ(readings.back(), " 012.34");
@@ -197,14 +198,14 @@ class MeterFaults : public MeterFaultTest, public ::testing::WithParamInterface<
 
 TEST_P(MeterFaults, RecordingGoesOnAndTheLogStaysWellFormed) {
     const auto meter = StartMeter(GetParam().arguments);
-    PointAt(*form2, meter->PortName());
+    PointAt(line, meter->PortName());
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     RecordTicks(8, GetParam().answerBytes);
-    form1->StartRecordClick();
+    session.StartRecord();
     EXPECT_EQ(Readings().size(), 8u);
     EXPECT_TRUE(reports.isEmpty());
-    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    EXPECT_EQ(steps.last, QString());
     ExpectWellFormedLog();
 }
 
@@ -225,24 +226,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MeterFaultTest, NoAnswerGivesEmptyReadingsAtZeroPercent) {
     const auto meter = StartMeter({"--fault", "silent"});
-    PointAt(*form2, meter->PortName());
+    PointAt(line, meter->PortName());
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     RecordTicks(4, kNoBytes);
     const std::vector<std::string> readings = Readings();
     ASSERT_EQ(readings.size(), 4u);
     for (const std::string& reading : readings)
         EXPECT_EQ(reading, "");
-    EXPECT_EQ(form1->LastValue, 0.0f);
+    EXPECT_EQ(session.LastValue, 0.0f);
 }
 
 // The line holds replies back to back, far more than one read takes: each sample reads the
 // newest of them.
 TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
     const auto meter = StartMeter({"--fault", "flood", "--baud", "0"});
-    PointAt(*form2, meter->PortName());
+    PointAt(line, meter->PortName());
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     RecordTicks(6, kBacklog);
     const std::vector<std::string> readings = Readings();
     ASSERT_EQ(readings.size(), 6u);
@@ -252,9 +253,9 @@ TEST_F(MeterFaultTest, FloodGivesEverySampleTheNewestReading) {
 
 TEST_F(MeterFaultTest, NulBytesEndTheReplyThere) {
     const auto meter = StartMeter({"--fault", "nul"});
-    PointAt(*form2, meter->PortName());
+    PointAt(line, meter->PortName());
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     RecordTicks(3);
     // "DC 01" NUL ...: the read keeps what comes before the first NUL byte.
     EXPECT_EQ(Readings().back(), " 01");

@@ -1,180 +1,180 @@
 // Record control: the record button's two modes, the new screen and the time spans.
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "core/replay.h"
 #include "core/text_conversion.h"
-#include "recorder_fixture.h"
+#include "session_fixture.h"
 #include "support/case_name.h"
 
 namespace {
 
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 
 constexpr const char* kNotesAtStart = "X axsis:10^-3 sec.\r\nSample&Condition\r\n";
 
-TEST_F(RecorderTest, OverwriteOnClickWaitClickWritesHeaderSamplesAndStopMark) {
+TEST_F(SessionTest, OverwriteOnClickWaitClickWritesHeaderSamplesAndStopMark) {
     ConnectMeter();
-    form1->NowTime->setText(QStringLiteral("14:05:09"));
-    form1->StartRecordClick();
+    shown.timeOfDay = QStringLiteral("14:05:09");
+    session.StartRecord();
     TickAfter(312);
     ASSERT_TRUE(meter.SendToPort("AB 000.51CDEF\r"));
     TickAfter(500);
     TickAfter(500);
-    form1->StartRecordClick();
-    EXPECT_EQ(form1->DataStock.Text(), std::string(kNotesAtStart) +
-                                           "\nX_Axsis_Full(sec):3600\n14:05:09\n"
-                                           "DMM_Y_Axsis_Range:10mV\n\n@\r\n312,\r\n"
-                                           "1312, 000.51\r\n$\r\n");
-    EXPECT_EQ(form1->Mesure, "0");
-    EXPECT_EQ(form1->IdleTicks, "0");
-    EXPECT_EQ(form1->PastTime, "0");
-    EXPECT_EQ(form1->LastX, 0);
-    EXPECT_EQ(form1->LastValue, 0.0f);
+    session.StartRecord();
+    EXPECT_EQ(session.DataStock.Text(), std::string(kNotesAtStart) +
+                                            "\nX_Axsis_Full(sec):3600\n14:05:09\n"
+                                            "DMM_Y_Axsis_Range:10mV\n\n@\r\n312,\r\n"
+                                            "1312, 000.51\r\n$\r\n");
+    EXPECT_EQ(session.Mesure, "0");
+    EXPECT_EQ(session.IdleTicks, "0");
+    EXPECT_EQ(session.PastTime, "0");
+    EXPECT_EQ(session.LastX, 0);
+    EXPECT_EQ(session.LastValue, 0.0f);
     EXPECT_TRUE(meter.PortClosed());
 
     // A third click starts a second record, drawn again from the chart's left edge.
-    form1->StartRecordClick();
+    session.StartRecord();
     TickAfter(100);
-    EXPECT_EQ(form1->PastTicks, "100");
+    EXPECT_EQ(session.PastTicks, "100");
     EXPECT_EQ(CountLines("\nX_Axsis_Full(sec):3600\n14:05:09\nDMM_Y_Axsis_Range:10mV\n\n@"), 1);
-    EXPECT_EQ(form1->LastX, 1);
+    EXPECT_EQ(session.LastX, 1);
 }
 
-TEST_F(RecorderTest, HeaderBeforeTheFirstTickCarriesTheInitialTimeText) {
-    form1->OverWrite->click();
-    form1->StartRecordClick();
-    EXPECT_EQ(form1->DataStock.Text(),
+TEST_F(SessionTest, HeaderBeforeTheFirstTickCarriesTheInitialTimeText) {
+    session.Overwrite(false);
+    session.StartRecord();
+    EXPECT_EQ(session.DataStock.Text(),
               std::string(kNotesAtStart) +
                   "\nX_Axsis_Full(sec)3600\nNowTime\nDMM_Y_Axsis_Range:10mV\n\n@\r\n");
 }
 
-TEST_F(RecorderTest, OverwriteOffPauseAndResumeLeaveThePausedTimeOut) {
+TEST_F(SessionTest, OverwriteOffPauseAndResumeLeaveThePausedTimeOut) {
     ConnectMeter();
-    form1->OverWrite->click();
-    ASSERT_EQ(form1->Multi, "0");
-    form1->StartRecordClick();
-    EXPECT_EQ(form1->InitTicks, core::IntToStr(kStart));
+    session.Overwrite(false);
+    ASSERT_EQ(session.Multi, "0");
+    session.StartRecord();
+    EXPECT_EQ(session.InitTicks, core::IntToStr(kStart));
     TickAfter(500);
-    form1->StartRecordClick();  // pause
-    EXPECT_EQ(form1->IdleTicks, core::IntToStr(kStart + 500));
-    EXPECT_EQ(form1->DataStock.Strings(form1->DataStock.Count() - 1), "$");
+    session.StartRecord();  // pause
+    EXPECT_EQ(session.IdleTicks, core::IntToStr(kStart + 500));
+    EXPECT_EQ(session.DataStock.Strings(session.DataStock.Count() - 1), "$");
     EXPECT_TRUE(meter.PortClosed());
     clock.Advance(10'000);
-    form1->StartRecordClick();  // resume
-    EXPECT_EQ(form1->Mesure, "1");
-    EXPECT_EQ(form1->InitTicks, core::IntToStr(kStart + 10'000));
-    EXPECT_EQ(form1->IdleTicks, core::IntToStr(kStart + 500));
+    session.StartRecord();  // resume
+    EXPECT_EQ(session.Mesure, "1");
+    EXPECT_EQ(session.InitTicks, core::IntToStr(kStart + 10'000));
+    EXPECT_EQ(session.IdleTicks, core::IntToStr(kStart + 500));
     EXPECT_EQ(CountLines("$"), 0);
     EXPECT_FALSE(meter.PortClosed());
     TickAfter(500);  // countdown where the pause left it
     TickAfter(500);
-    EXPECT_EQ(form1->PastTicks, "1500");
+    EXPECT_EQ(session.PastTicks, "1500");
 }
 
 // Only this record's own pause mark goes; an earlier record's stop mark stays.
-TEST_F(RecorderTest, ResumeKeepsAnEarlierRecordsStopMark) {
-    form1->StartRecordClick();  // overwrite on: a record ended by its stop mark
+TEST_F(SessionTest, ResumeKeepsAnEarlierRecordsStopMark) {
+    session.StartRecord();  // overwrite on: a record ended by its stop mark
     TickAfter(500);
-    form1->StartRecordClick();
-    form1->OverWrite->click();
-    form1->StartRecordClick();  // fresh start with overwrite off
+    session.StartRecord();
+    session.Overwrite(false);
+    session.StartRecord();  // fresh start with overwrite off
     TickAfter(500);
-    form1->StartRecordClick();  // pause
+    session.StartRecord();  // pause
     ASSERT_EQ(CountLines("$"), 2);
-    const int earlierStop = form1->DataStock.IndexOf("$");
-    form1->StartRecordClick();  // resume
+    const int earlierStop = session.DataStock.IndexOf("$");
+    session.StartRecord();  // resume
     EXPECT_EQ(CountLines("$"), 1);
-    EXPECT_EQ(form1->DataStock.IndexOf("$"), earlierStop);
-    EXPECT_EQ(form1->DataStock.Strings(form1->DataStock.Count() - 1), "500,");
+    EXPECT_EQ(session.DataStock.IndexOf("$"), earlierStop);
+    EXPECT_EQ(session.DataStock.Strings(session.DataStock.Count() - 1), "500,");
 }
 
-TEST_F(RecorderTest, ResumeAfterALoadDeletesNothing) {
-    form1->OverWrite->click();
-    form1->StartRecordClick();
-    form1->StartRecordClick();   // pause
+TEST_F(SessionTest, ResumeAfterALoadDeletesNothing) {
+    session.Overwrite(false);
+    session.StartRecord();
+    session.StartRecord();       // pause
     LoadLog("header\r\n$\r\n");  // ends in a "$" that is not this pause's mark
-    form1->StartRecordClick();   // resume
-    EXPECT_EQ(form1->DataStock.Text(), "header\r\n$\r\n");
+    session.StartRecord();       // resume
+    EXPECT_EQ(session.DataStock.Text(), "header\r\n$\r\n");
 }
 
-TEST_F(RecorderTest, TimeSpanChosenWhileRecordingStopsSamplingAndKeepsTheSpanInForce) {
+TEST_F(SessionTest, TimeSpanChosenWhileRecordingStopsSamplingAndKeepsTheSpanInForce) {
     ConnectMeter();
-    form1->StartRecordClick();
+    session.StartRecord();
     TickAfter(500);
-    const std::string log = form1->DataStock.Text();
+    const std::string log = session.DataStock.Text();
     ChooseTimeSpan(0);
-    EXPECT_EQ(form1->Mesure, "0");
-    EXPECT_EQ(form1->TimeFull, "3600");
-    EXPECT_EQ(form1->IntervalInit, "1");
-    EXPECT_EQ(form1->TimeDivisor, 66);
-    EXPECT_EQ(form1->TimeScaleIndex(), 1);
-    EXPECT_TRUE(RadioIn(form1->TimeScale, 1)->isChecked());  // the group shows the span in force
+    EXPECT_EQ(session.Mesure, "0");
+    EXPECT_EQ(session.TimeFull, "3600");
+    EXPECT_EQ(session.IntervalInit, "1");
+    EXPECT_EQ(session.TimeDivisor, 66);
+    EXPECT_EQ(session.TimeScaleIndex(), 1);
+    EXPECT_EQ(shown.spanRows, QStringList{QStringLiteral("1")});  // the span in force shows
     EXPECT_FALSE(meter.PortClosed());
     TickAfter(500);
-    EXPECT_EQ(form1->DataStock.Text(), log);
+    EXPECT_EQ(session.DataStock.Text(), log);
 
     // The next start closes the port left open, so its own open succeeds.
-    form1->StartRecordClick();
-    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    session.StartRecord();
+    EXPECT_EQ(steps.last, QString());
     TickAfter(500);
     EXPECT_EQ(meter.Receive(), "DD");
 
-    form1->StartRecordClick();  // stop
-    ChooseTimeSpan(0);          // idle: applies
-    EXPECT_EQ(form1->TimeFull, "1800");
-    EXPECT_EQ(form1->TimeScaleIndex(), 0);
-    EXPECT_TRUE(RadioIn(form1->TimeScale, 0)->isChecked());
+    session.StartRecord();  // stop
+    ChooseTimeSpan(0);      // idle: applies
+    EXPECT_EQ(session.TimeFull, "1800");
+    EXPECT_EQ(session.TimeScaleIndex(), 0);
+    EXPECT_EQ(shown.spanRows, QStringList{QStringLiteral("1")}) << "nothing moves the row back";
 }
 
-TEST_F(RecorderTest, TwentyFourHoursWhileIdle) {
+TEST_F(SessionTest, TwentyFourHoursWhileIdle) {
     ChooseTimeSpan(4);
-    EXPECT_EQ(form1->IntervalInit, "23");
-    EXPECT_EQ(form1->Interval, "23");
-    EXPECT_EQ(form1->TimeFull, "86400");
-    EXPECT_EQ(form1->TimeDivisor, 1464);
+    EXPECT_EQ(session.IntervalInit, "23");
+    EXPECT_EQ(session.Interval, "23");
+    EXPECT_EQ(session.TimeFull, "86400");
+    EXPECT_EQ(session.TimeDivisor, 1464);
 }
 
-TEST_F(RecorderTest, NewScreenWhileRecordingResetsWithoutAMark) {
+TEST_F(SessionTest, NewScreenWhileRecordingResetsWithoutAMark) {
     ConnectMeter();
-    RadioIn(form1->PenColor, 3)->click();
-    form1->StartRecordClick();
+    session.SetPenColorIndex(3);
+    session.StartRecord();
     TickAfter(2500);
-    const QString shown = form1->PastTime2->text();
-    form1->NewRecordClick();
+    const QString elapsed = shown.elapsed;
+    session.NewRecord();
     EXPECT_TRUE(meter.PortClosed());
-    EXPECT_EQ(form1->Mesure, "0");
-    EXPECT_EQ(form1->DataStock.Count(), 0);
-    EXPECT_EQ(form1->PastTicks, "0");
-    EXPECT_EQ(form1->PastTime, "0");
-    EXPECT_EQ(form1->PastTime2->text(), shown);
-    EXPECT_EQ(form1->Memo1->toPlainText(), QStringLiteral("Sample&Condition"));
-    EXPECT_EQ(form1->Chart().PenColor(), core::Rgb(0, 0, 0));
-    EXPECT_EQ(form1->PenColorIndex(), 3);
-    EXPECT_EQ(form1->LastX, 0);
-    EXPECT_EQ(form1->Chart().Pixel(100, 200), core::Rgb(255, 255, 255));
+    EXPECT_EQ(session.Mesure, "0");
+    EXPECT_EQ(session.DataStock.Count(), 0);
+    EXPECT_EQ(session.PastTicks, "0");
+    EXPECT_EQ(session.PastTime, "0");
+    EXPECT_EQ(shown.elapsed, elapsed);
+    EXPECT_EQ(shown.notes, QStringLiteral("Sample&Condition"));
+    EXPECT_EQ(session.Chart().PenColor(), core::Rgb(0, 0, 0));
+    EXPECT_EQ(session.PenColorIndex(), 3);
+    EXPECT_EQ(session.LastX, 0);
+    EXPECT_EQ(session.Chart().Pixel(100, 200), core::Rgb(255, 255, 255));
 
-    form1->StartRecordClick();
-    EXPECT_EQ(form1->DataStock.Strings(0), "Sample&Condition\nX_Axsis_Full(sec):3600\n" +
-                                               form1->NowTime->text().toStdString() +
-                                               "\nDMM_Y_Axsis_Range:10mV\n\n@");
+    session.StartRecord();
+    EXPECT_EQ(session.DataStock.Strings(0), "Sample&Condition\nX_Axsis_Full(sec):3600\n" +
+                                                shown.timeOfDay.toStdString() +
+                                                "\nDMM_Y_Axsis_Range:10mV\n\n@");
 }
 
-TEST_F(RecorderTest, OverwriteBoxChangesOnlyTheMode) {
-    form1->StartRecordClick();
-    form1->OverWrite->click();
-    EXPECT_EQ(form1->Multi, "0");
-    EXPECT_EQ(form1->Mesure, "1");
-    form1->StartRecordClick();  // now read as a pause
-    EXPECT_NE(form1->IdleTicks, "0");
-    form1->OverWrite->click();
-    EXPECT_EQ(form1->Multi, "1");
-    form1->StartRecordClick();  // idle with overwrite on: a new record with a header
-    EXPECT_EQ(form1->Mesure, "1");
-    EXPECT_EQ(form1->IdleTicks, "0");
+TEST_F(SessionTest, OverwriteBoxChangesOnlyTheMode) {
+    session.StartRecord();
+    session.Overwrite(false);
+    EXPECT_EQ(session.Multi, "0");
+    EXPECT_EQ(session.Mesure, "1");
+    session.StartRecord();  // now read as a pause
+    EXPECT_NE(session.IdleTicks, "0");
+    session.Overwrite(true);
+    EXPECT_EQ(session.Multi, "1");
+    session.StartRecord();  // idle with overwrite on: a new record with a header
+    EXPECT_EQ(session.Mesure, "1");
+    EXPECT_EQ(session.IdleTicks, "0");
 }
 
 // Sequences of clicks, ticks and file operations, each judged by what a replay of the saved
@@ -214,18 +214,18 @@ public:
     std::vector<std::vector<std::int32_t>> records;
 };
 
-class RecordSequence : public RecorderTest, public ::testing::WithParamInterface<SequenceCase> {
+class RecordSequence : public SessionTest, public ::testing::WithParamInterface<SequenceCase> {
 protected:
     void Run(Step step) {
         switch (step) {
             case Step::kOverwriteOff:
-                return form1->OverWrite->click();
+                return session.Overwrite(false);
             case Step::kHalfHour:
                 return ChooseTimeSpan(0);
             case Step::kTwoHours:
                 return ChooseTimeSpan(2);
             case Step::kPress:
-                return form1->StartRecordClick();
+                return session.StartRecord();
             case Step::kTick:
                 if (SamplesNext()) {
                     EXPECT_TRUE(meter.SendToPort("AB 000.51CDEF\r"));
@@ -236,10 +236,9 @@ protected:
             case Step::kLongWait:
                 return clock.Advance(2'000'000);
             case Step::kSave:
-                return Save(TempPath(QStringLiteral("saved.dat")));
+                return SaveLog(TempPath("saved.dat"));
             case Step::kLoadSaved:
-                ChooseFileNext(TempPath(QStringLiteral("saved.dat")));
-                return form1->ReadDataClick();
+                return LoadFile(TempPath("saved.dat"));
             case Step::kLoadOther:
                 return LoadLog("notes\r\n@\r\n1000, 000.10\r\n$\r\n");
         }
@@ -247,13 +246,8 @@ protected:
 
     bool SamplesNext() const {
         using core::StrToInt;
-        return form1->Mesure == "1" && StrToInt(form1->Interval) <= 0 &&
-               StrToInt(form1->PastTime) <= StrToInt(form1->TimeFull);
-    }
-
-    void Save(const QString& path) {
-        ChooseFileNext(path);
-        form1->SaveDataClick();
+        return session.Mesure == "1" && StrToInt(session.Interval) <= 0 &&
+               StrToInt(session.PastTime) <= StrToInt(session.TimeFull);
     }
 
     static int CountSampleLines(const core::RecordLog& log) {
@@ -272,10 +266,10 @@ TEST_P(RecordSequence, ReplayDrawsEverySampleInOrder) {
     ConnectMeter();
     for (const Step step : GetParam().steps)
         Run(step);
-    const QString path = TempPath(QStringLiteral("final.dat"));
-    Save(path);
+    const std::string path = TempPath("final.dat");
+    SaveLog(path);
     core::RecordLog reloaded;
-    reloaded.LoadFromFile(path.toStdString());
+    reloaded.LoadFromFile(path);
     ReplayedRecords replayed;
     core::ReplayLines(reloaded, replayed);
 
@@ -289,7 +283,7 @@ TEST_P(RecordSequence, ReplayDrawsEverySampleInOrder) {
     }
     EXPECT_EQ(sizes, GetParam().samplesPerRecord);
     EXPECT_EQ(drawn, static_cast<std::size_t>(CountSampleLines(reloaded)))
-        << form1->DataStock.Text();
+        << session.DataStock.Text();
 }
 
 using S = Step;

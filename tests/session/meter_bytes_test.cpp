@@ -1,15 +1,19 @@
 // What the meter's bytes do to the log: whatever a reply holds, each sample stays one line,
 // and a backlog gives way to the newest reply at once.
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 #include "core/replay.h"
-#include "recorder_fixture.h"
+#include "session_fixture.h"
 #include "support/case_name.h"
+#include "support/line_end.h"
 
 namespace {
 
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 using testing_support::WatchPort;
 
 std::string Reply(const char* reading) {
@@ -42,12 +46,12 @@ public:
     int records = 0;
 };
 
-class MeterBytes : public RecorderTest, public ::testing::WithParamInterface<MeterCase> {
+class MeterBytes : public SessionTest, public ::testing::WithParamInterface<MeterCase> {
 protected:
     std::vector<std::string> Readings() const {
         std::vector<std::string> readings;
-        for (int i = 3; i < form1->DataStock.Count() - 1; ++i) {
-            const std::string line = form1->DataStock.Strings(i);
+        for (int i = 3; i < session.DataStock.Count() - 1; ++i) {
+            const std::string line = session.DataStock.Strings(i);
             readings.push_back(line.substr(line.find(',') + 1));
         }
         return readings;
@@ -60,24 +64,24 @@ protected:
 TEST_P(MeterBytes, EverySampleStaysOneLineWithTheNewestReading) {
     ConnectMeter();
     ChooseTimeSpan(0);
-    form1->StartRecordClick();
+    session.StartRecord();
     for (const std::string& bytes : GetParam().sent) {
         meter.Send(bytes);
         ASSERT_TRUE(side.WaitForArrival(bytes.size()));
         TickAfter(500);
     }
-    form1->StartRecordClick();
+    session.StartRecord();
     // Notes, header, one line per sample, the stop mark.
     const auto samples = static_cast<int>(GetParam().sent.size());
-    EXPECT_EQ(form1->DataStock.Count(), samples + 4);
+    EXPECT_EQ(session.DataStock.Count(), samples + 4);
     EXPECT_EQ(Readings(), GetParam().readings);
 
-    const QString path = TempPath(QStringLiteral("meter.dat"));
-    form1->DataStock.SaveToFile(path.toStdString());
+    const std::string path = TempPath("meter.dat");
+    session.DataStock.SaveToFile(path);
     core::RecordLog reloaded;
-    reloaded.LoadFromFile(path.toStdString());
+    reloaded.LoadFromFile(path);
     // Only the line feeds of the header become lines of their own; the replay finds one record.
-    EXPECT_EQ(reloaded.Count(), form1->DataStock.Count() + 5);
+    EXPECT_EQ(reloaded.Count(), session.DataStock.Count() + 5);
     RecordCounter replayed;
     core::ReplayLines(reloaded, replayed);
     EXPECT_EQ(replayed.records, 1);

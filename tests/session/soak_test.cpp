@@ -2,17 +2,19 @@
 // the shortest and longest spans, with pauses, resumes, span ends, saves and loads. The log
 // holds exactly the entries written, and the heap does not grow from one round to the next.
 
+#include <gtest/gtest.h>
 #include <malloc.h>
 
-#include <QCoreApplication>
-#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <string>
 
-#include "recorder_fixture.h"
 #include "session/port_watch.h"
+#include "session_fixture.h"
 
 namespace {
 
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kHeapIsMeasurable = false;  // the sanitizer keeps freed memory in quarantine
@@ -20,17 +22,17 @@ constexpr bool kHeapIsMeasurable = false;  // the sanitizer keeps freed memory i
 constexpr bool kHeapIsMeasurable = true;
 #endif
 
-class Soak : public RecorderTest {
+class Soak : public SessionTest {
 protected:
     // Lines each entry adds; after the new screen the notes have no CR LF, so a header is one.
     void Click() {
-        const std::string mesure = form1->Mesure;
-        const std::string idle = form1->IdleTicks;
-        form1->StartRecordClick();
-        if (mesure == "0" && form1->Mesure == "1") {
-            const bool resume = form1->Multi == "0" && idle != "0";
+        const std::string mesure = session.Mesure;
+        const std::string idle = session.IdleTicks;
+        session.StartRecord();
+        if (mesure == "0" && session.Mesure == "1") {
+            const bool resume = session.Multi == "0" && idle != "0";
             expectedLines += resume ? -1 : 1;  // a resume removes its own pause mark
-        } else if (mesure == "1" && form1->Mesure == "0") {
+        } else if (mesure == "1" && session.Mesure == "0") {
             ++expectedLines;  // the stop mark
         }
     }
@@ -38,29 +40,27 @@ protected:
     // A sample renews PastTicks, since the clock moves every tick; a span end adds its mark.
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) {
-            const std::string before = form1->PastTicks;
-            const std::string mesure = form1->Mesure;
+            const std::string before = session.PastTicks;
+            const std::string mesure = session.Mesure;
             TickAfter(500);
-            if (form1->PastTicks != before) ++expectedLines;
-            if (mesure == "1" && form1->Mesure == "0") ++expectedLines;
+            if (session.PastTicks != before) ++expectedLines;
+            if (mesure == "1" && session.Mesure == "0") ++expectedLines;
         }
         ticks += count;
     }
 
     void SaveAndLoad() {
-        const QString path = TempPath(QStringLiteral("soak.dat"));
-        ChooseFileNext(path);
-        form1->SaveDataClick();
-        form1->ReadDataClick();
-        expectedLines = form1->DataStock.Count();  // loading splits the headers at their LFs
+        const std::string path = TempPath("soak.dat");
+        SaveLog(path);
+        LoadFile(path);
+        expectedLines = session.DataStock.Count();  // loading splits the headers at their LFs
     }
 
     void Round() {
-        form1->NewRecordClick();
+        session.NewRecord();
         expectedLines = 0;
         ChooseTimeSpan(4);  // "24時間", overwrite off
-        form1->OverWrite->setChecked(false);
-        form1->OverWriteClick();
+        session.Overwrite(false);
         Click();
         Ticks(30'000);
         Click();  // pause
@@ -68,18 +68,17 @@ protected:
         Click();  // resume
         Ticks(30'000);
         Click();  // pause, left paused
-        ASSERT_EQ(form1->DataStock.Count(), expectedLines);
+        ASSERT_EQ(session.DataStock.Count(), expectedLines);
         SaveAndLoad();
-        form1->OverWrite->setChecked(true);
-        form1->OverWriteClick();
+        session.Overwrite(true);
         ChooseTimeSpan(0);  // "30分", overwrite on: runs to its span end
         Click();
         Ticks(20'000);
-        ASSERT_EQ(form1->Mesure, "0");
+        ASSERT_EQ(session.Mesure, "0");
         Click();
         Ticks(2'000);
         Click();  // stop
-        ASSERT_EQ(form1->DataStock.Count(), expectedLines);
+        ASSERT_EQ(session.DataStock.Count(), expectedLines);
         SaveAndLoad();
     }
 
@@ -98,11 +97,12 @@ TEST_F(Soak, AMillionTicksKeepTheLogExactAndTheHeapFlat) {
         EXPECT_LT(heap, heapAfterFirstRound + 2 * 1024 * 1024)
             << heapAfterFirstRound << " -> " << heap;
     }
-    // No meter is on the port: the report tells so, once, as nothing takes it down meanwhile;
-    // it tells nothing else. It waits for the event loop.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reports, QStringList(app::OpenTroubleText(QStringLiteral("COM1"),
-                                                        QStringLiteral("In CreateFile"), false)));
+    // No meter is on the port: the session tells so, and nothing else. (The error report shows
+    // a text once while its box is up: the window's tests show that.)
+    const QString noMeter =
+        app::OpenTroubleText(QStringLiteral("COM1"), QStringLiteral("In CreateFile"), false);
+    EXPECT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.count(noMeter), reports.size()) << reports.join(u'\n').toStdString();
 }
 
 }  // namespace

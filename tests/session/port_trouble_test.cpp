@@ -1,26 +1,28 @@
 // Port trouble in a record reaches the error report once per start, resume or loss, naming the
 // port and the step, while sampling goes on with empty readings.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <functional>
 #include <ostream>
 
-#include "recorder_fixture.h"
 #include "session/port_watch.h"
+#include "session_fixture.h"
 #include "support/case_name.h"
+#include "support/port_name.h"
 
 namespace {
 
-using testing_support::RecorderTest;
+using testing_support::SessionTest;
 
-class PortTroubleTest : public RecorderTest {
+class PortTroubleTest : public SessionTest {
 public:
     PortTroubleTest() { ChooseTimeSpan(0); }
 
-    using RecorderTest::ConnectMeter;
-    using RecorderTest::form1;
-    using RecorderTest::form2;
+    using SessionTest::ConnectMeter;
+    using SessionTest::line;
+    using SessionTest::session;
 
     // Sampling ticks, each followed by the events it leaves, so that a report of every tick
     // would show as one report per tick.
@@ -47,26 +49,26 @@ class OpenTrouble : public PortTroubleTest,
 
 TEST_P(OpenTrouble, IsReportedOnceAndSamplingGoesOn) {
     GetParam().startRecord(*this);
-    const int lines = form1->DataStock.Count();
+    const int lines = session.DataStock.Count();
     SampleTicks(4);
     EXPECT_EQ(reports, QStringList{GetParam().report(*this)});
-    EXPECT_EQ(form1->Mesure, "1");
-    EXPECT_EQ(form1->DataStock.Count(), lines + 4);
+    EXPECT_EQ(session.Mesure, "1");
+    EXPECT_EQ(session.DataStock.Count(), lines + 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, OpenTrouble,
     ::testing::Values(OpenTroubleCase{"StartOnTheDefaultPort",
-                                      [](PortTroubleTest& t) { t.form1->StartRecordClick(); },
+                                      [](PortTroubleTest& t) { t.session.StartRecord(); },
                                       [](const PortTroubleTest&) {
                                           return app::OpenTroubleText("COM1", "In CreateFile",
                                                                       false);
                                       }},
                       OpenTroubleCase{"FreshStartWithRefusedSettings",
                                       [](PortTroubleTest& t) {
-                                          t.form2->PortName->setText(t.PtyName());
-                                          t.form1->OverWrite->click();
-                                          t.form1->StartRecordClick();
+                                          t.line.SetPortName(t.PtyName());
+                                          t.session.Overwrite(false);
+                                          t.session.StartRecord();
                                       },
                                       [](const PortTroubleTest& t) {
                                           return app::OpenTroubleText(t.PtyName(),
@@ -75,12 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenTroubleCase{"ResumeOnAMistypedPort",
                                       [](PortTroubleTest& t) {
                                           t.ConnectMeter();
-                                          t.form1->OverWrite->click();
-                                          t.form1->StartRecordClick();
+                                          t.session.Overwrite(false);
+                                          t.session.StartRecord();
                                           t.SampleTicks(1);
-                                          t.form1->StartRecordClick();
-                                          t.form2->PortName->setText("pts/x");
-                                          t.form1->StartRecordClick();
+                                          t.session.StartRecord();
+                                          t.line.SetPortName(QStringLiteral("pts/x"));
+                                          t.session.StartRecord();
                                       },
                                       [](const PortTroubleTest&) {
                                           return app::OpenTroubleText("pts/x", "In CreateFile",
@@ -92,15 +94,15 @@ TEST_F(PortTroubleTest, LostLineIsReportedOncePerLoss) {
     ConnectMeter();
     // Holds the pts number, so that no other pseudo-terminal takes the name while it is down.
     const auto holdsTheName = testing_support::WatchPort(meter.Name());
-    form1->StartRecordClick();
+    session.StartRecord();
     SampleTicks(1);
     meter.Close();
-    const int lines = form1->DataStock.Count();
+    const int lines = session.DataStock.Count();
     SampleTicks(6);
     EXPECT_EQ(reports, QStringList{app::LineLostText(PtyName())});
-    EXPECT_EQ(form2->ERROR_MESS->text(), "In ReadFile");
-    EXPECT_EQ(form1->DataStock.Count(), lines + 6);
-    EXPECT_TRUE(form1->DataStock.Strings(form1->DataStock.Count() - 1).ends_with(","));
+    EXPECT_EQ(steps.last, "In ReadFile");
+    EXPECT_EQ(session.DataStock.Count(), lines + 6);
+    EXPECT_TRUE(session.DataStock.Strings(session.DataStock.Count() - 1).ends_with(","));
 }
 
 }  // namespace
