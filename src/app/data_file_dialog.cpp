@@ -5,16 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QSettings>
+
+#include "app/settings_file.h"
 
 namespace app {
 namespace {
 
 const QString kFolderKey = QStringLiteral("dataFiles/folder");
-
-QSettings Settings() {
-    return QSettings(QStringLiteral("record"), QStringLiteral("record"));
-}
 
 }  // namespace
 
@@ -33,7 +30,7 @@ DataFileDialog::DataFileDialog(QWidget* parent, const char* name, AcceptMode mod
     setOption(QFileDialog::DontConfirmOverwrite);
     setNameFilters(filters);
     setDefaultSuffix(QStringLiteral("dat"));
-    const QString folder = Settings().value(kFolderKey).toString();
+    const QString folder = SettingsFile().value(kFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) setDirectory(folder);
     selectFile(QStringLiteral("*.dat"));
 }
@@ -58,7 +55,7 @@ QString DataFileDialog::ChosenFile() {
 
 void DataFileDialog::Remember(const QString& file) {
     selectFile(file);
-    Settings().setValue(kFolderKey, QFileInfo(file).absolutePath());
+    SettingsFile().setValue(kFolderKey, QFileInfo(file).absolutePath());
 }
 
 // The pattern lists the matching files of its folder; the file type chosen stays as it was. A

@@ -1,6 +1,7 @@
 #pragma once
 // Controls placed in pixels, as both windows lay them out, named so tests find them.
 
+#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,12 @@ inline void NarrowFont(QWidget* control, int stretch) {
 inline QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
     return Place(new QLabel(caption, parent), name, geometry);
+}
+
+// An editable drop-down shows its item of this text, or the text itself when no item has it.
+inline void ShowText(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(combo->findText(text));
+    if (combo->currentText() != text) combo->setEditText(text);
 }
 
 inline QLineEdit* AddEdit(QWidget* parent, const char* name, const QString& text,

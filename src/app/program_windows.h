@@ -1,15 +1,17 @@
 #pragma once
 // The program's two windows as its entry makes them: the main window, centred, on the clock, the
 // beeper and the dialogs it is handed, and the settings dialog, built hidden when it is first
-// asked for: until then the line to the meter keeps its settings. Closing the main window ends
-// the program, whether the dialog is shown or not. Both report to the report they are handed,
-// which stays above the main window. The program hands in the system's clock, beep and dialogs;
-// a test hands in its own and builds the very same windows.
+// asked for: until then the line to the meter keeps its settings, the meter chosen in an earlier
+// run among them. Closing the main window ends the program, whether the dialog is shown or not.
+// Both report to the report they are handed, which stays above the main window. The program hands
+// in the system's clock, beep and dialogs; a test hands in its own and builds the very same
+// windows.
 
 #include <memory>
 
 #include "app/dialogs.h"
 #include "app/error_report.h"
+#include "app/meter_choice_settings.h"
 #include "app/placement.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
@@ -27,6 +29,7 @@ public:
               report, line, [this]() -> TForm2& { return Form2(); }, clock, beeper, dialogs) {
         CentreOnScreen(&form1);
         report_.SetOwner(&form1);
+        LoadMeterChoice(line);
     }
 
     TForm2& Form2() {

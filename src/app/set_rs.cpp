@@ -15,6 +15,7 @@
 
 #include "app/close_glyph.h"
 #include "app/error_report.h"
+#include "app/meter_rows.h"
 #include "app/placement.h"
 #include "app/window_font.h"
 
@@ -35,8 +36,7 @@ QComboBox* AddCombo(QWidget* panel, const char* name, const QStringList& items, 
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
-    combo->setCurrentIndex(combo->findText(text));
-    if (combo->currentText() != text) combo->setEditText(text);
+    app::ShowText(combo, text);
     return combo;
 }
 
@@ -101,6 +101,7 @@ void TForm2::BuildLayout() {
     portNames_ = new QCompleter(new QStringListModel(this), this);
     portNames_->setCaseSensitivity(Qt::CaseInsensitive);
     PortName->setCompleter(portNames_);
+    BuildMeterFields();
 }
 
 // The ports present now, by the names the field takes ("ttyUSB0"); any text may still be typed.
@@ -112,9 +113,9 @@ void TForm2::OfferPresentPorts() {
 }
 
 void TForm2::SetTabOrder() {
-    const std::array<QWidget*, 15> order{BitBtn1, ERROR_MESS, PortName, ByteSize,  Open,
-                                         Send,    Read,       Close,    Send_Mess, Recieve_Mess,
-                                         Parity,  StopBits,   BaudRate, Save_Cond, LastCh};
+    const std::array<QWidget*, 18> order{
+        BitBtn1,      ERROR_MESS, PortName, ByteSize, Open,      Send,   Read,  Close, Send_Mess,
+        Recieve_Mess, Parity,     StopBits, BaudRate, Save_Cond, LastCh, Meter, Host,  TcpPort};
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // The focus starts at the first of them when the window becomes active.
@@ -141,6 +142,9 @@ void TForm2::BindHandlers() {
     feed(StopBits, &QComboBox::currentTextChanged, &app::PortSetup::SetStopBits);
     feed(Send_Mess, &QLineEdit::textChanged, &app::PortSetup::SetQuery);
     feed(LastCh, &QComboBox::currentTextChanged, &app::PortSetup::SetTerminator);
+    feed(Host, &QLineEdit::textChanged, &app::PortSetup::SetHost);
+    feed(TcpPort, &QLineEdit::textChanged, &app::PortSetup::SetTcpPort);
+    BindMeterFields();
 }
 
 // Shows what the link told before the dialog was built, then all it tells.
@@ -200,9 +204,8 @@ void TForm2::StepMessage(const QString& message) {
     ERROR_MESS->setText(message);
 }
 
-// One character per byte, up to the first NUL (the data of a QByteArray ends in one).
 void TForm2::Received(const QByteArray& bytes) {
-    Recieve_Mess->setText(QString::fromLatin1(bytes.constData()));
+    Recieve_Mess->setText(app::ShownReply(line_.Meter(), bytes));
 }
 
 std::string TForm2::ReceivedText() const {

@@ -8,6 +8,11 @@
 // shown or hidden, and a dialog built later shows the last of each. Only a setting that is not
 // a number raises, out of OpenComm, and reaches the error report through the click handler.
 //
+// The meter's choice lies in a box of its own, MeterFields, over the panel's free lower left
+// corner: choosing a row gives the line that profile with the serial settings it needs, which
+// the fields then show and the user may still change, and keeps the choice in the settings
+// file. Recieve_Mess shows a chip's frame as hex bytes.
+//
 // It has a dialog's frame: a title with a close box, no minimise or maximise box, and a fixed
 // size. Closing the dialog only hides it; its texts last for the run.
 
@@ -64,11 +69,23 @@ public:
     QPushButton* Save_Cond;
     QPushButton* BitBtn1;
 
+    // The meter's choice; positions within MeterFields. Host and TcpPort, with their labels, are
+    // enabled for a meter on the LAN only.
+    QWidget* MeterFields;
+    QLabel* L_Meter;
+    QComboBox* Meter;
+    QLabel* L_Host;
+    QLineEdit* Host;
+    QLabel* L_TcpPort;
+    QLineEdit* TcpPort;
+
     // Event handlers.
     void OpenClick();
     void SendClick();
     void ReadClick();
     void CloseClick();
+    // The user chose the row Meter shows.
+    void MeterChange();
 
     // Port operations, on the fields' settings.
     void OpenComm();
@@ -96,6 +113,10 @@ private:
     void BindHandlers();
     void FollowLink();
     void OfferPresentPorts();
+    void BuildMeterFields();
+    void BindMeterFields();
+    void ShowLineSettings();
+    void EnableLanFields();
 
     void StepMessage(const QString& message) override;
     void Received(const QByteArray& bytes) override;
