@@ -22,6 +22,7 @@
 #include "session/clock.h"
 #include "session/port_setup.h"
 #include "session/port_watch.h"
+#include "session/record_listener.h"
 #include "session/record_view.h"
 
 namespace app {
@@ -91,6 +92,8 @@ public:
     int TimeScaleIndex() const { return spanRow_; }
     const core::Canvas& Chart() const { return canvas_; }
     RecordViewer& Viewer() { return viewer_; }
+    // Who is told of the record's start, samples and events besides the log; none by default.
+    void SetListener(RecordListener* listener) { listener_ = listener; }
 
 private:
     void SpanEnd();
@@ -114,6 +117,9 @@ private:
     std::string MemoText() const;
     void RedrawChart();
     void Replay(const core::RecordLog& log);
+    void TellStart(const std::string& header, bool overwriteOn);
+    void TellSample();
+    void Tell(RecordEvent event);
 
     PortSetup& line_;
     Clock& clock_;
@@ -137,6 +143,7 @@ private:
     std::string recordStartTime_;
     // Reports port trouble in a record and brings a lost line back.
     PortWatch portWatch_;
+    RecordListener* listener_ = nullptr;
 };
 
 }  // namespace app
