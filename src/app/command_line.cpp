@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "app/store_setup.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
 #include "core/reading.h"
@@ -20,6 +21,7 @@ const QString kToCsv = QStringLiteral("--to-csv");
 const QString kHelp = QStringLiteral("--help");
 const QString kVersion = QStringLiteral("--version");
 const QString kVerbose = QStringLiteral("--verbose");
+const QString kStoreStatus = QStringLiteral("--store-status");
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -109,6 +111,8 @@ const std::map<QString, Setter>& HeadlessOptions() {
                  OneOf(o, v, {QStringLiteral("on"), QStringLiteral("off")}) == QLatin1String("on");
          }},
         {QStringLiteral("--notes"), [](auto& s, auto&, auto& v) { s.notes = v; }},
+        {QStringLiteral("--store"), [](auto& s, auto&, auto& v) { s.store = v; }},
+        {QStringLiteral("--bench"), [](auto& s, auto&, auto& v) { s.bench = v; }},
     };
     return options;
 }
@@ -145,6 +149,7 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
         if (given.isEmpty())
             throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
     }
+    HeadlessStoreConfig(settings);  // a store it cannot take is refused before anything starts
     return settings;
 }
 
@@ -181,6 +186,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (!arguments.isEmpty() && arguments[0] == kToCsv) {
         command.mode = CommandLine::Mode::ToCsv;
         command.csv = ParseToCsv(arguments.mid(1));
+    } else if (!arguments.isEmpty() && arguments[0] == kStoreStatus) {
+        command.mode = CommandLine::Mode::StoreStatus;
+        command.storeStatusUrl = ParseStoreStatus(arguments.mid(1));
     } else if (arguments.contains(kHeadless) || arguments.contains(kToCsv)) {
         throw UsageError(
             Utf8(QStringLiteral("%1 と %2 は最初の引数にしてください").arg(kHeadless, kToCsv)));
