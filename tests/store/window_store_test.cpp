@@ -100,7 +100,7 @@ TEST_F(WindowStoreTest, SamplesReachTheStoreAndALostServerIsReportedOnceAndItsRe
     form1.StartRecordClick();
     program.End();
 
-    const std::string log = testing_support::TempFolder("window_store") / "record.dat";
+    const std::string log = folder_ / "record.dat";
     form1.Session().DataStock.SaveToFile(log);
     EXPECT_EQ(StoreSamples(server_.Url(), "window-bench"), FileSamples(log));
     EXPECT_EQ(StoredEvents(server_.Url(), "window-bench"), std::vector<std::string>{"stop"});
