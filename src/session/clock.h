@@ -21,7 +21,7 @@ class SystemClock final : public Clock {
 public:
     core::Ticks Now() override { return ticks_.Now(); }
     QTime TimeOfDay() override { return QTime::currentTime(); }
-    QDateTime NowDateTime() override { return QDateTime::currentDateTime(); }
+    QDateTime NowDateTime() override { return QDateTime::currentDateTimeUtc(); }
 
 private:
     core::SystemTickClock ticks_;

@@ -18,7 +18,7 @@ public:
     explicit ManualClock(std::uint32_t counter = 0) : ticks_(counter) {}
     core::Ticks Now() override { return ticks_.Now(); }
     QTime TimeOfDay() override { return timeOfDay.value_or(QTime::currentTime()); }
-    QDateTime NowDateTime() override { return dateTime.value_or(QDateTime::currentDateTime()); }
+    QDateTime NowDateTime() override { return dateTime.value_or(QDateTime::currentDateTimeUtc()); }
     // Stands the tick count anywhere; no time passes for the time of day.
     void Set(std::uint32_t counter) { ticks_.Set(counter); }
     // Time passes: the tick count and the time of day move on by ms.
