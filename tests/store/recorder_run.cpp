@@ -82,12 +82,16 @@ void RecorderRun::Signal(int signal) {
 }
 
 int RecorderRun::Wait() {
-    if (!program_->waitForFinished(testing_support::kPatienceMs)) return -1;
+    if (program_->state() != QProcess::NotRunning &&
+        !program_->waitForFinished(testing_support::kPatienceMs))
+        return -1;
     Told();
     return program_->exitStatus() == QProcess::NormalExit ? program_->exitCode() : -1;
 }
 
 QString RecorderRun::Told() {
+    // Takes in what the pipe holds, with no event loop to do it.
+    if (program_->state() == QProcess::Running) program_->waitForReadyRead(20);
     told_ += QString::fromUtf8(program_->readAllStandardError());
     return told_;
 }

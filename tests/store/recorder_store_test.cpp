@@ -36,11 +36,20 @@ struct EndCase {
 
 class SignalEndTest : public RecorderStoreTest, public testing::WithParamInterface<EndCase> {};
 
+// The server is away when the signal comes and back while the program sends what is left, so
+// that the record's last samples and its stop reach the store only through the end's sending.
 TEST_P(SignalEndTest, TheStoreHoldsTheDataFilesSamplesTheRecordAndItsStop) {
     RecorderRun run("bench-7");
     run.Start(server_.Url());
-    ASSERT_TRUE(run.AwaitJournalSamples(6));
-    ASSERT_EQ(run.End(GetParam().signal), 0) << run.Told().toStdString();
+    ASSERT_TRUE(Eventually([&] { return StoredCount(server_.Url(), "bench-7") >= 3; }));
+    server_.Stop();
+    ASSERT_TRUE(run.AwaitJournalSamples(run.JournalSamples() + 3));
+    run.Signal(GetParam().signal);
+    // The progress line told as the record ends, before the sending of what is left.
+    ASSERT_TRUE(Eventually([&] { return run.Told().contains(QStringLiteral("ストア: 未送信")); }))
+        << run.Told().toStdString();
+    server_.Start();
+    ASSERT_EQ(run.Wait(), 0) << run.Told().toStdString();
 
     const store::Rows file = FileSamples(run.DataFile());
     ASSERT_GE(file.size(), 6u);
