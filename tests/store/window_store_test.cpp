@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,36 @@ TEST_F(WindowStoreTest, SamplesReachTheStoreAndALostServerIsReportedOnceAndItsRe
     EXPECT_EQ(StoredEvents(server_.Url(), "window-bench"), std::vector<std::string>{"stop"});
     EXPECT_EQ(Reported(app::StoreLostText()), 1) << reports.join('\n').toStdString();
     EXPECT_EQ(Reported(app::StoreBackText()), 1) << reports.join('\n').toStdString();
+}
+
+// With no store in the settings file the windows make none: no outbox appears beside the
+// journal, whatever the record does.
+TEST(WindowWithoutStoreTest, MakesNoStoreAndNoOutbox) {
+    const QTemporaryDir state;
+    setenv("XDG_STATE_HOME", state.path().toUtf8().constData(), 1);
+    {
+        testing_support::MeterSimProcess meter({"--wave", kWave});
+        app::ErrorReport report;
+        testing_support::ManualClock clock;
+        testing_support::CountingBeeper beeper;
+        testing_support::ScriptedDialogs dialogs;
+        app::Program program{report, clock, beeper, dialogs};
+        EXPECT_EQ(program.store, nullptr);
+        TForm1& form1 = program.windows.form1;
+        form1.Timer1->stop();
+        program.windows.line.SetPortName(QString::fromStdString(meter.PortName()));
+        program.windows.line.SetByteSize(QStringLiteral("8"));
+        form1.StartRecordClick();
+        for (int tick = 0; tick < 3; ++tick) {
+            clock.Advance(500);
+            form1.Timer1Timer();
+        }
+        form1.StartRecordClick();
+        program.End();
+        EXPECT_EQ(form1.Session().Mesure, "0");
+    }
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_FALSE(QFileInfo::exists(state.filePath(QStringLiteral("record/outbox.sqlite"))));
 }
 
 }  // namespace
