@@ -6,7 +6,9 @@
 // other profile, asked or streaming on its own. The window is shown, so each
 // tick's time includes the repaint and port events it leads to, as the event loop runs them
 // between ticks. The silent meter runs once more with the crash journal following the log, in a
-// fresh state folder on the machine's disk.
+// fresh state folder on the machine's disk, and once more with the lab's store on as well: each
+// sample also written to the outbox there, and sent on by the uploader to a server of the run's
+// own.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -32,12 +34,14 @@
 #include "app/program_windows.h"
 #include "app/recorder.h"
 #include "app/set_rs.h"
+#include "app/store_link.h"
 #include "core/journal.h"
 #include "qt_benchmark_main.h"
 #include "session/meter_choice.h"
 #include "support/cpu_time.h"
 #include "support/manual_clock.h"
 #include "support/meter_sim_process.h"
+#include "support/pg_server.h"
 #include "support/port_setup.h"
 
 namespace {
@@ -68,12 +72,18 @@ struct TickTime {
 };
 
 // The main window recording at "30分" from the meter of that profile on port, its ticks driven
-// one by one on a settable clock, with or without a crash journal.
+// one by one on a settable clock, with or without a crash journal, and with the store at storeUrl
+// when one is given.
 class RecordingWindow {
 public:
     RecordingWindow(app::ErrorReport& report, const std::string& port, bool journal,
-                    const QString& meter = QStringLiteral("standard"))
+                    const QString& meter = QStringLiteral("standard"),
+                    const std::string& storeUrl = {})
         : windows_(report, clock_, beeper_, dialogs_) {
+        if (!storeUrl.empty())
+            store_ = std::make_unique<app::StoreLink>(
+                report, form1_.Session(), store::MakeStoreConfig(storeUrl, "bench-tick"),
+                state_.path().toStdString() + "/record/outbox.sqlite");
         if (journal) {
             journal_ = std::make_unique<core::Journal>(
                 state_.path().toStdString() + "/record",
@@ -103,6 +113,8 @@ public:
         if (journal_) journal_->Flush();
         return !journalFailed_;
     }
+    // The store, when on, has every row the ticks wrote.
+    bool StoreSent() { return !store_ || store_->Drain(); }
     bool PortOpen() const { return form2_.ERROR_MESS->text().isEmpty(); }
     bool Recording() const { return form1_.Session().Mesure == "1"; }
     bool GotReply() const { return !form2_.ReceivedText().empty(); }
@@ -143,20 +155,25 @@ private:
     app::ProgramWindows windows_;
     TForm1& form1_ = windows_.form1;
     TForm2& form2_ = windows_.Form2();
+    // Last: it stops listening to the record before the windows go.
+    std::unique_ptr<app::StoreLink> store_;
 };
 
 // Time: one tick. Counters: its mean and max, the largest times of the handler and of the
 // events after it, the ticks over the 2 ms budget, the ticks that found a reply, and the heap the
 // run left held (what the port buffered and the log grew by).
 void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterArguments,
-                        bool journal, const char* profile = "standard") {
+                        bool journal, const char* profile = "standard", bool store = false) {
     testing_support::MeterSimProcess meter(meterArguments);
     if (meter.PortName().empty()) {
         state.SkipWithError("meter-sim did not start");
         return;
     }
+    std::unique_ptr<testing_support::PgServer> server;
+    if (store) server = std::make_unique<testing_support::PgServer>();
     app::ErrorReport report;
-    RecordingWindow window(report, meter.PortName(), journal, QString::fromLatin1(profile));
+    RecordingWindow window(report, meter.PortName(), journal, QString::fromLatin1(profile),
+                           server ? server->Url() : std::string());
     if (!window.Ready()) {
         state.SkipWithError("recording did not start");
         return;
@@ -182,6 +199,7 @@ void BM_TickAt30Minutes(benchmark::State& state, std::vector<std::string> meterA
     if (!window.Recording() || !window.PortOpen() || window.LoggedLines() != linesBefore + kTicks)
         state.SkipWithError("a tick did not sample");
     if (!window.JournalWritten()) state.SkipWithError("the journal could not be written");
+    if (!window.StoreSent()) state.SkipWithError("the store did not get every sample");
     state.counters["mean_ms"] = 1000 * total / static_cast<double>(state.iterations());
     state.counters["max_ms"] = 1000 * longest;
     state.counters["handler_max_ms"] = 1000 * longestHandler;
@@ -197,6 +215,11 @@ BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent, std::vector<std::string>{"--fault"
     ->Iterations(kTicks);
 BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent_journal, std::vector<std::string>{"--fault", "silent"},
                   true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTicks);
+BENCHMARK_CAPTURE(BM_TickAt30Minutes, silent_journal_store,
+                  std::vector<std::string>{"--fault", "silent"}, true, "standard", true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTicks);

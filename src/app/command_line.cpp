@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/lan_address.h"
+#include "app/store_setup.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
 #include "core/meters/meter_profile.h"
@@ -24,6 +25,7 @@ const QString kVersion = QStringLiteral("--version");
 const QString kVerbose = QStringLiteral("--verbose");
 const QString kSigrok = QStringLiteral("sigrok");
 const QString kSigrokDriver = QStringLiteral("--sigrok-driver");
+const QString kStoreStatus = QStringLiteral("--store-status");
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -138,6 +140,8 @@ const std::map<QString, Setter>& HeadlessOptions() {
                  OneOf(o, v, {QStringLiteral("on"), QStringLiteral("off")}) == QLatin1String("on");
          }},
         {QStringLiteral("--notes"), [](auto& s, auto&, auto& v) { s.notes = v; }},
+        {QStringLiteral("--store"), [](auto& s, auto&, auto& v) { s.store = v; }},
+        {QStringLiteral("--bench"), [](auto& s, auto&, auto& v) { s.bench = v; }},
     };
     return options;
 }
@@ -178,6 +182,7 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
         if (given.isEmpty())
             throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
     }
+    HeadlessStoreConfig(settings);  // a store it cannot take is refused before anything starts
     return settings;
 }
 
@@ -214,6 +219,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (!arguments.isEmpty() && arguments[0] == kToCsv) {
         command.mode = CommandLine::Mode::ToCsv;
         command.csv = ParseToCsv(arguments.mid(1));
+    } else if (!arguments.isEmpty() && arguments[0] == kStoreStatus) {
+        command.mode = CommandLine::Mode::StoreStatus;
+        command.storeStatusUrl = ParseStoreStatus(arguments.mid(1));
     } else if (arguments.contains(kHeadless) || arguments.contains(kToCsv)) {
         throw UsageError(
             Utf8(QStringLiteral("%1 と %2 は最初の引数にしてください").arg(kHeadless, kToCsv)));

@@ -1,7 +1,7 @@
 #pragma once
 // What the program is asked to do by its arguments: open its window (the arguments are then
-// Qt's own, and any other is refused), record without a window, export a data file as CSV, or
-// tell its usage or version.
+// Qt's own, and any other is refused), record without a window, export a data file as CSV,
+// tell what the lab's store holds, or tell its usage or version.
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +33,9 @@ struct HeadlessSettings {
     std::optional<bool> overwrite;
     std::optional<QString> notes;
     bool verbose = false;  // Qt's own messages reach the standard error too
+    // The lab's store, when given (see app/store_setup.h): its URL and the bench's name.
+    std::optional<QString> store;
+    std::optional<QString> bench;
 };
 
 struct CsvExportFiles {
@@ -41,10 +44,11 @@ struct CsvExportFiles {
 };
 
 struct CommandLine {
-    enum class Mode { Window, Headless, ToCsv, Help, Version };
+    enum class Mode { Window, Headless, ToCsv, Help, Version, StoreStatus };
     Mode mode = Mode::Window;
     HeadlessSettings headless;
     CsvExportFiles csv;
+    QString storeStatusUrl;
 };
 
 // A bad option or value; its message names it.

@@ -8,6 +8,8 @@
 #include "app/error_report.h"
 #include "app/headless_recording.h"
 #include "app/qt_messages.h"
+#include "app/store_link.h"
+#include "app/store_setup.h"
 #include "app/termination_signals.h"
 #include "core/csv_export.h"
 #include "core/data_file.h"
@@ -50,9 +52,14 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings) {
             status.Line(*trouble);
             return 1;
         }
+        const std::unique_ptr<StoreLink> store =
+            MakeStoreLink(report, recording.Session(), HeadlessStoreConfig(settings));
+        if (store) recording.SetProgressPart([&store] { return store->ProgressText(); });
         recording.Start();
         application.exec();
-        return recording.Finish();
+        const int exitStatus = recording.Finish();
+        FinishStore(store.get(), status);
+        return exitStatus;
     } catch (const core::Error& e) {
         PrintError(QString::fromUtf8(e.what()));
         return 1;

@@ -18,6 +18,10 @@ int RunHeadless(int& argc, char** argv, const HeadlessSettings& settings);
 // the write that failed; 2, writing nothing, when the CSV file named is the data file itself.
 int RunCsvExport(const CsvExportFiles& files);
 
+// Prints, per bench, the last sample time and the number of samples the store at url holds:
+// 0; 1 with the message when the server cannot be reached or does not answer in time.
+int RunStoreStatus(const QString& url);
+
 // The usage error, and where the usage is told.
 void ReportUsageError(const UsageError& error);
 

@@ -155,10 +155,11 @@ void HeadlessRecording::Report(const QString& message) {
 }
 
 QString HeadlessRecording::ProgressText() const {
-    return QStringLiteral("経過 %1  サンプル %2  読み値 %3")
-        .arg(QString::fromStdString(session_.FormatElapsed()))
-        .arg(samples_)
-        .arg(QString::fromStdString(session_.VoltageValue).trimmed());
+    const QString text = QStringLiteral("経過 %1  サンプル %2  読み値 %3")
+                             .arg(QString::fromStdString(session_.FormatElapsed()))
+                             .arg(samples_)
+                             .arg(QString::fromStdString(session_.VoltageValue).trimmed());
+    return progressPart_ ? text + QStringLiteral("  ") + progressPart_() : text;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,8 +49,10 @@ public:
     // After the message loop: stops a record still taken and saves. The program's exit status.
     int Finish();
 
-    // The progress line: elapsed time, samples so far, the last reading.
+    // The progress line: elapsed time, samples so far, the last reading, and the part given.
     QString ProgressText() const;
+    // A part the progress line ends with (the store's state, say).
+    void SetProgressPart(std::function<QString()> part) { progressPart_ = std::move(part); }
 
 private:
     class SilentBeeper : public Beeper {
@@ -89,6 +92,7 @@ private:
     int samples_ = 0;
     std::string lastSampleTicks_;
     bool saveFailing_ = false;
+    std::function<QString()> progressPart_;
 };
 
 }  // namespace app

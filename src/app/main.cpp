@@ -36,6 +36,7 @@ int RunWindows(int& argc, char** argv) {
         app::Program program(report, clock, beeper, dialogs);
         program.Start();
         if (!program.termination.Ended()) application.exec();
+        program.End();
     } catch (const std::exception& e) {
         report.ShowNow(QString::fromUtf8(e.what()));
     }
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
             return app::RunHeadless(argc, argv, command.headless);
         case app::CommandLine::Mode::ToCsv:
             return app::RunCsvExport(command.csv);
+        case app::CommandLine::Mode::StoreStatus:
+            return app::RunStoreStatus(command.storeStatusUrl);
         case app::CommandLine::Mode::Window:
             break;
     }

@@ -41,9 +41,11 @@ void RecordSession::StartNewRecord(bool overwriteOn) {
     IdleTicks = "0";
     Interval = "0";
     recordStartTime_ = inputs_.TimeOfDayText();
-    DataStock.Add(RecordHeader(overwriteOn));
+    const std::string header = RecordHeader(overwriteOn);
+    DataStock.Add(header);
     recordHeaderDue_ = false;
     traceStartDue_ = true;
+    TellStart(header, overwriteOn);
 }
 
 void RecordSession::Resume() {
@@ -54,6 +56,7 @@ void RecordSession::Resume() {
     const core::Ticks now = clock_.Now();
     InitTicks = IntToStr(core::TickSub(core::TickAdd(init, now), StrToInt(IdleTicks)));
     RemoveOwnPauseMark();
+    Tell(RecordEvent::Resume);
 }
 
 // Only the stop mark of this record's own pause goes: an earlier record's "$" stays, so
@@ -92,6 +95,7 @@ void RecordSession::Pause() {
     ClosePort();
     IdleTicks = IntToStr(clock_.Now());
     Mesure = "0";
+    Tell(RecordEvent::Pause);
     DataStock.Add(core::kStopMark);
     ownPauseMarkPending_ = true;
 }
@@ -102,6 +106,7 @@ void RecordSession::Stop() {
     ClosePort();
     InitTicks = IntToStr(clock_.Now());
     ResetRecording();
+    Tell(RecordEvent::Stop);
     DataStock.Add(core::kStopMark);
     ReturnToOrigin();
 }

@@ -23,6 +23,7 @@
 #include "session/clock.h"
 #include "session/port_setup.h"
 #include "session/port_watch.h"
+#include "session/record_listener.h"
 #include "session/record_view.h"
 
 namespace app {
@@ -94,6 +95,8 @@ public:
     int TimeScaleIndex() const { return spanRow_; }
     const core::Canvas& Chart() const { return canvas_; }
     RecordViewer& Viewer() { return viewer_; }
+    // Who is told of the record's start, samples and events besides the log; none by default.
+    void SetListener(RecordListener* listener) { listener_ = listener; }
 
 private:
     void SpanEnd();
@@ -117,6 +120,9 @@ private:
     std::string MemoText() const;
     void RedrawChart();
     void Replay(const core::RecordLog& log);
+    void TellStart(const std::string& header, bool overwriteOn);
+    void TellSample();
+    void Tell(RecordEvent event);
 
     PortSetup& line_;
     Clock& clock_;
@@ -140,6 +146,7 @@ private:
     std::string recordStartTime_;
     // Reports port trouble in a record and brings a lost line back.
     PortWatch portWatch_;
+    RecordListener* listener_ = nullptr;
 };
 
 }  // namespace app

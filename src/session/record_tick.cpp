@@ -58,6 +58,7 @@ void RecordSession::SpanEnd() {
     DataStock.Add(core::kSpanEndMark);
     InitTicks = IntToStr(clock_.Now());
     ResetRecording();
+    Tell(RecordEvent::SpanEnd);
     ReturnToOrigin();
 }
 
@@ -78,6 +79,7 @@ void RecordSession::TakeSample() {
     PlotSegment(x, percent);
     WriteDueRecordHeader();
     LogSample(PastTicks, VoltageValue);
+    TellSample();
     Interval = IntervalInit;
     ToggleIndicator();
 }
