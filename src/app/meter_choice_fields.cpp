@@ -112,5 +112,5 @@ void TForm2::EnableChosenFields() {
 // Before any open: a record started without the tool would read nothing.
 void TForm2::TellMissingProgram() {
     if (RunsProgram() && !app::ProgramOnPath(app::SigrokProgram()))
-        ERROR_MESS->setText(app::MissingProgramText(app::SigrokProgram()));
+        ShowError(app::MissingProgramText(app::SigrokProgram()));
 }

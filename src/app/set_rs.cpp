@@ -205,8 +205,13 @@ void TForm2::ReadReply() {
 
 // A program that is not there is told by name rather than by the step.
 void TForm2::StepMessage(const QString& message) {
-    ERROR_MESS->setText(Link().ProgramMissing() ? app::MissingProgramText(Link().OpenedName())
-                                                : message);
+    ShowError(Link().ProgramMissing() ? app::MissingProgramText(Link().OpenedName()) : message);
+}
+
+// From its start: a text longer than the field shows what it is about.
+void TForm2::ShowError(const QString& text) {
+    ERROR_MESS->setText(text);
+    ERROR_MESS->setCursorPosition(0);
 }
 
 void TForm2::Received(const QByteArray& bytes) {

@@ -127,6 +127,7 @@ private:
     void EnableChosenFields();
     void TellMissingProgram();
 
+    void ShowError(const QString& text);
     void StepMessage(const QString& message) override;
     void Received(const QByteArray& bytes) override;
 

@@ -417,6 +417,7 @@ TEST_F(MeterChoiceTest, AKeptSigrokChoiceTellsAMissingToolAtTheStart) {
     const testing_support::EmptyPath nothingFound;
     const auto windows = StartProgram();
     EXPECT_EQ(windows->Form2().ERROR_MESS->text(), app::MissingProgramText("sigrok-cli"));
+    EXPECT_EQ(windows->Form2().ERROR_MESS->cursorPosition(), 0);  // its start shows
 }
 
 TEST_F(MeterChoiceTest, TheSettingsFileHoldsTheChoiceAloneAndOnlyOnceTheUserMadeOne) {

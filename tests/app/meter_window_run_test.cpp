@@ -163,6 +163,7 @@ TEST_F(SigrokWindowRunTest, AMissingToolIsToldOnceAtTheRecordsStart) {
     ChooseDemo();
     const QString missing = app::MissingProgramText(QStringLiteral("sigrok-cli"));
     EXPECT_EQ(form2->ERROR_MESS->text(), missing);
+    EXPECT_EQ(form2->ERROR_MESS->cursorPosition(), 0);
     form1->StartRecordClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
     for (int tick = 0; tick < 6; ++tick) {
@@ -171,6 +172,7 @@ TEST_F(SigrokWindowRunTest, AMissingToolIsToldOnceAtTheRecordsStart) {
     }
     EXPECT_EQ(reports, QStringList({missing + u'.'}));
     EXPECT_EQ(form2->ERROR_MESS->text(), missing);
+    EXPECT_EQ(form2->ERROR_MESS->cursorPosition(), 0);
     form1->StartRecordClick();
 }
 
