@@ -1,5 +1,6 @@
-// The settings window's meter choice: its box over the panel's free corner, and what a choice
-// does to the line and the fields.
+// The settings window's meter choice: its box over the panel's free corner, the acquisition
+// tool's driver in a box over the panel's free middle, and what a choice does to the line and
+// the fields.
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include "app/placement.h"
 #include "app/set_rs.h"
 #include "session/meter_choice.h"
+#include "session/sigrok_command.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ using app::Place;
 // The box's place within Panel1, below 末尾文字 and left of Save Cond.; the controls are placed
 // within the box.
 const QRect kMeterFields{16, 256, 185, 68};
+
+// Within Panel1, a row below 受信メッセージ in its column, left of the buttons.
+const QRect kSigrokFields{232, 120, 201, 20};
 
 }  // namespace
 
@@ -36,7 +41,20 @@ void TForm2::BuildMeterFields() {
     Host = AddEdit(box, "Host", settings.host, {64, 24, 121, 20});
     L_TcpPort = AddLabel(box, "L_TcpPort", QStringLiteral("ポート番号"), {0, 48, 60, 12});
     TcpPort = AddEdit(box, "TcpPort", settings.tcpPort, {64, 48, 41, 20});
-    EnableLanFields();
+    BuildSigrokFields();
+    EnableChosenFields();
+    TellMissingProgram();
+}
+
+void TForm2::BuildSigrokFields() {
+    SigrokFields =
+        Place(new QWidget(this), "SigrokFields", kSigrokFields.translated(Panel1->pos()));
+    L_SigrokDriver =
+        AddLabel(SigrokFields, "L_SigrokDriver", QStringLiteral("sigrok ドライバ"), {0, 0, 88, 12});
+    SigrokDriver =
+        AddEdit(SigrokFields, "SigrokDriver", line_.Settings().sigrokDriver, {104, 0, 97, 20});
+    // The driver's name first, rather than the end of its options.
+    SigrokDriver->setCursorPosition(0);
 }
 
 // Only what the user does is kept: a choice, or a host or port typed. A field tells what was
@@ -52,6 +70,7 @@ void TForm2::BindMeterFields() {
     };
     keep(Host, &app::PortSetup::SetHost);
     keep(TcpPort, &app::PortSetup::SetTcpPort);
+    keep(SigrokDriver, &app::PortSetup::SetSigrokDriver);
 }
 
 void TForm2::MeterChange() {
@@ -60,13 +79,15 @@ void TForm2::MeterChange() {
     const app::MeterRow& row = app::MeterRows()[static_cast<std::size_t>(index)];
     app::ApplyProfileDefaults(line_, row.profile);
     ShowLineSettings();
-    EnableLanFields();
+    EnableChosenFields();
+    TellMissingProgram();
     app::SaveMeterChoice(line_.Settings());
 }
 
 // A copy: each field gives the line its text as it is shown, passing through other texts.
 void TForm2::ShowLineSettings() {
     const app::PortSettings settings = line_.Settings();
+    PortName->setText(settings.portName);
     app::ShowText(BaudRate, settings.baudRate);
     ByteSize->setText(settings.byteSize);
     app::ShowText(Parity, settings.parity);
@@ -75,9 +96,21 @@ void TForm2::ShowLineSettings() {
     Send_Mess->setText(settings.query);
 }
 
-void TForm2::EnableLanFields() {
+bool TForm2::RunsProgram() const {
+    return line_.Meter().link == core::Link::kProcess;
+}
+
+void TForm2::EnableChosenFields() {
     const bool lan = line_.Settings().lan;
     for (QWidget* control : {static_cast<QWidget*>(L_Host), static_cast<QWidget*>(Host),
                              static_cast<QWidget*>(L_TcpPort), static_cast<QWidget*>(TcpPort)})
         control->setEnabled(lan);
+    L_SigrokDriver->setEnabled(RunsProgram());
+    SigrokDriver->setEnabled(RunsProgram());
+}
+
+// Before any open: a record started without the tool would read nothing.
+void TForm2::TellMissingProgram() {
+    if (RunsProgram() && !app::ProgramOnPath(app::SigrokProgram()))
+        ShowError(app::MissingProgramText(app::SigrokProgram()));
 }

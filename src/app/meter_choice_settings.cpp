@@ -11,6 +11,7 @@ const QString kProfileKey = QStringLiteral("meter/profile");
 const QString kLanKey = QStringLiteral("meter/lan");
 const QString kHostKey = QStringLiteral("meter/host");
 const QString kTcpPortKey = QStringLiteral("meter/tcpPort");
+const QString kSigrokDriverKey = QStringLiteral("meter/sigrokDriver");
 
 }  // namespace
 
@@ -22,6 +23,7 @@ void LoadMeterChoice(PortSetup& line) {
     ApplyProfileDefaults(line, profile);
     line.SetHost(settings.value(kHostKey, line.Settings().host).toString());
     line.SetTcpPort(settings.value(kTcpPortKey, line.Settings().tcpPort).toString());
+    line.SetSigrokDriver(settings.value(kSigrokDriverKey, line.Settings().sigrokDriver).toString());
 }
 
 void SaveMeterChoice(const PortSettings& chosen) {
@@ -30,6 +32,7 @@ void SaveMeterChoice(const PortSettings& chosen) {
     settings.setValue(kLanKey, chosen.lan);
     settings.setValue(kHostKey, chosen.host);
     settings.setValue(kTcpPortKey, chosen.tcpPort);
+    settings.setValue(kSigrokDriverKey, chosen.sigrokDriver);
 }
 
 }  // namespace app

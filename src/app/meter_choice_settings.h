@@ -1,7 +1,8 @@
 #pragma once
 // The meter chosen in the settings window, kept in the settings file beside the data file
-// dialogs' folder: the profile, whether it is reached over the LAN, and the LAN's host and TCP
-// port. Nothing else of the line is kept; the record header never holds the choice.
+// dialogs' folder: the profile, whether it is reached over the LAN, the LAN's host and TCP
+// port, and the acquisition tool's driver. Nothing else of the line is kept; the record header
+// never holds the choice.
 
 #include "session/port_setup.h"
 

@@ -18,6 +18,7 @@
 #include "app/meter_rows.h"
 #include "app/placement.h"
 #include "app/window_font.h"
+#include "session/sigrok_command.h"
 
 namespace {
 
@@ -113,9 +114,10 @@ void TForm2::OfferPresentPorts() {
 }
 
 void TForm2::SetTabOrder() {
-    const std::array<QWidget*, 18> order{
-        BitBtn1,      ERROR_MESS, PortName, ByteSize, Open,      Send,   Read,  Close, Send_Mess,
-        Recieve_Mess, Parity,     StopBits, BaudRate, Save_Cond, LastCh, Meter, Host,  TcpPort};
+    const std::array<QWidget*, 19> order{BitBtn1, ERROR_MESS, PortName, ByteSize,    Open,
+                                         Send,    Read,       Close,    Send_Mess,   Recieve_Mess,
+                                         Parity,  StopBits,   BaudRate, Save_Cond,   LastCh,
+                                         Meter,   Host,       TcpPort,  SigrokDriver};
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // The focus starts at the first of them when the window becomes active.
@@ -144,6 +146,7 @@ void TForm2::BindHandlers() {
     feed(LastCh, &QComboBox::currentTextChanged, &app::PortSetup::SetTerminator);
     feed(Host, &QLineEdit::textChanged, &app::PortSetup::SetHost);
     feed(TcpPort, &QLineEdit::textChanged, &app::PortSetup::SetTcpPort);
+    feed(SigrokDriver, &QLineEdit::textChanged, &app::PortSetup::SetSigrokDriver);
     BindMeterFields();
 }
 
@@ -200,8 +203,15 @@ void TForm2::ReadReply() {
     Link().ReadReply();
 }
 
+// A program that is not there is told by name rather than by the step.
 void TForm2::StepMessage(const QString& message) {
-    ERROR_MESS->setText(message);
+    ShowError(Link().ProgramMissing() ? app::MissingProgramText(Link().OpenedName()) : message);
+}
+
+// From its start: a text longer than the field shows what it is about.
+void TForm2::ShowError(const QString& text) {
+    ERROR_MESS->setText(text);
+    ERROR_MESS->setCursorPosition(0);
 }
 
 void TForm2::Received(const QByteArray& bytes) {

@@ -11,7 +11,8 @@
 // The meter's choice lies in a box of its own, MeterFields, over the panel's free lower left
 // corner: choosing a row gives the line that profile with the serial settings it needs, which
 // the fields then show and the user may still change, and keeps the choice in the settings
-// file. Recieve_Mess shows a chip's frame as hex bytes.
+// file. Recieve_Mess shows a chip's frame as hex bytes. With the sigrok row chosen, ERROR_MESS
+// tells at once when the acquisition tool is not on the PATH, and again at each open.
 //
 // It has a dialog's frame: a title with a close box, no minimise or maximise box, and a fixed
 // size. Closing the dialog only hides it; its texts last for the run.
@@ -78,6 +79,11 @@ public:
     QLineEdit* Host;
     QLabel* L_TcpPort;
     QLineEdit* TcpPort;
+    // The acquisition tool's driver, in a box of its own over the panel's free room below
+    // 受信メッセージ, positions within it; enabled for the sigrok meter only.
+    QWidget* SigrokFields;
+    QLabel* L_SigrokDriver;
+    QLineEdit* SigrokDriver;
 
     // Event handlers.
     void OpenClick();
@@ -114,10 +120,14 @@ private:
     void FollowLink();
     void OfferPresentPorts();
     void BuildMeterFields();
+    void BuildSigrokFields();
     void BindMeterFields();
     void ShowLineSettings();
-    void EnableLanFields();
+    bool RunsProgram() const;
+    void EnableChosenFields();
+    void TellMissingProgram();
 
+    void ShowError(const QString& text);
     void StepMessage(const QString& message) override;
     void Received(const QByteArray& bytes) override;
 

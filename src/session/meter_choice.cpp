@@ -62,6 +62,9 @@ void ApplyProfileDefaults(PortSetup& setup, const QString& name) {
     setup.SetMeter(TextOf(profile.name));
     setup.SetLan(profile.link == core::Link::kLan);
     if (profile.serial) ApplySerialSettings(setup, *profile.serial);
+    if (profile.link == core::Link::kProcess &&
+        setup.Settings().portName == PortSettings{}.portName)
+        setup.SetPortName(QString());
     if (profile.framing == core::Framing::kFixedReply) {
         const PortSettings initial;
         setup.SetBaudRate(initial.baudRate);

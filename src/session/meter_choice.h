@@ -19,8 +19,11 @@ const core::MeterProfile& ProfileOf(const QString& name);
 // Makes the profile of that name the meter and fills in what it needs, as the settings window's
 // choice and the command line's --meter do: the serial settings of a meter that needs its own,
 // the line (serial or LAN), and the default query with its terminator for a meter that is asked.
-// "standard" takes back the serial settings and the query the fields start with. Everything else
-// stays as it was, for the user to change.
+// "standard" takes back the serial settings and the query the fields start with. A meter run as a
+// program takes the port as its connection, and no connection for an empty port: the port the
+// fields start with ("COM1", which names no device here) becomes empty, for a driver that needs
+// none to start as it is; a port typed stays. Everything else stays as it was, for the user to
+// change.
 void ApplyProfileDefaults(PortSetup& setup, const QString& name);
 
 // How the link cuts this profile's replies: empty for the standard rule.

@@ -1,5 +1,7 @@
 #include "session/sigrok_command.h"
 
+#include <QStandardPaths>
+
 #include "session/port_setup.h"
 
 namespace app {
@@ -27,6 +29,10 @@ QStringList SigrokArguments(const PortSettings& settings) {
         arguments << QStringLiteral("--config") << line;
     return arguments << QStringLiteral("--output-format") << QStringLiteral("analog")
                      << QStringLiteral("--time") << kReadForMs;
+}
+
+bool ProgramOnPath(const QString& program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 QString MissingProgramText(const QString& program) {

@@ -17,6 +17,9 @@ QString SigrokProgram();
 // It reads for longer than the longest record span; every open starts it anew.
 QStringList SigrokArguments(const PortSettings& settings);
 
+// Whether a start finds the program by its name on the PATH.
+bool ProgramOnPath(const QString& program);
+
 // The report of a program that is not there.
 QString MissingProgramText(const QString& program);
 

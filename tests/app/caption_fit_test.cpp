@@ -20,6 +20,7 @@ class CaptionFitTest : public RecorderTest {
 protected:
     CaptionFitTest() {
         form2->Host->setText(QStringLiteral("192.168.100.200"));  // the widest IPv4 address
+        form2->SigrokDriver->setText(QStringLiteral("uni-t-ut61e-ser"));
         form1->show();
         form2->show();
         TickAfter(0);  // the time of day in NowTime
@@ -38,7 +39,7 @@ TEST_F(CaptionFitTest, BothWindowsDrawInTheChosenStandInFont) {
 }
 
 TEST_F(CaptionFitTest, EveryTextFitsItsControl) {
-    const std::pair<const QWidget*, qsizetype> windows[] = {{form1, 34}, {form2, 31}};
+    const std::pair<const QWidget*, qsizetype> windows[] = {{form1, 34}, {form2, 33}};
     for (const auto& [window, count] : windows) {
         const QList<QWidget*> controls = CaptionedControls(window);
         EXPECT_EQ(controls.size(), count) << window->objectName().toStdString();

@@ -1,6 +1,6 @@
 // The settings window's meter choice: where its controls sit, what each row fills in, how
-// Recieve_Mess shows a reply per profile, and the choice kept in the settings file across a
-// restart (a folder of the test run, see main.cpp).
+// Recieve_Mess shows a reply per profile, the acquisition tool's driver and its absence, and the
+// choice kept in the settings file across a restart (a folder of the test run, see main.cpp).
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,8 +18,10 @@
 #include "app/error_report.h"
 #include "app/program_windows.h"
 #include "app/set_rs.h"
+#include "session/sigrok_command.h"
 #include "support/case_name.h"
 #include "support/counting_beeper.h"
+#include "support/empty_path.h"
 #include "support/manual_clock.h"
 #include "support/patience.h"
 #include "support/port_setup.h"
@@ -85,10 +87,16 @@ void PrintTo(const PlaceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Within MeterFields, but for the driver's, within SigrokFields below 受信メッセージ.
 const std::vector<PlaceCase> kPlaces{
-    {"L_Meter", {0, 0, 48, 12}, "メーター"},      {"Meter", {64, 0, 97, 20}, "標準"},
-    {"L_Host", {0, 24, 36, 12}, "ホスト"},        {"Host", {64, 24, 121, 20}, ""},
-    {"L_TcpPort", {0, 48, 60, 12}, "ポート番号"}, {"TcpPort", {64, 48, 41, 20}, "5025"},
+    {"L_Meter", {0, 0, 48, 12}, "メーター"},
+    {"Meter", {64, 0, 97, 20}, "標準"},
+    {"L_Host", {0, 24, 36, 12}, "ホスト"},
+    {"Host", {64, 24, 121, 20}, ""},
+    {"L_TcpPort", {0, 48, 60, 12}, "ポート番号"},
+    {"TcpPort", {64, 48, 41, 20}, "5025"},
+    {"L_SigrokDriver", {0, 0, 88, 12}, "sigrok ドライバ"},
+    {"SigrokDriver", {104, 0, 97, 20}, ""},
 };
 
 class MeterPlaceTest : public MeterChoiceTest, public ::testing::WithParamInterface<PlaceCase> {};
@@ -100,14 +108,14 @@ QString TextOf(const QWidget* control) {
     return QStringLiteral("<no text>");
 }
 
-// The box lies over the panel's free corner: no control of the panel lies under any of its own.
-TEST_P(MeterPlaceTest, SitsInTheFreeCornerWithItsText) {
+// Each box lies over the panel's free room: no control of the panel lies under any of its own.
+TEST_P(MeterPlaceTest, SitsInTheFreeRoomWithItsText) {
     const PlaceCase& c = GetParam();
-    const auto* control = form.MeterFields->findChild<QWidget*>(c.name);
+    const auto* control = form.findChild<QWidget*>(c.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->geometry(), c.geometry);
     EXPECT_EQ(TextOf(control), c.text);
-    const QRect onPanel = c.geometry.translated(form.MeterFields->pos() - form.Panel1->pos());
+    const QRect onPanel(control->mapTo(&form, QPoint(0, 0)) - form.Panel1->pos(), control->size());
     EXPECT_TRUE(QRect(QPoint(4, 0), form.size()).contains(onPanel));
     for (const QWidget* other :
          form.Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -127,12 +135,17 @@ TEST_F(MeterChoiceTest, TheBoxLiesBelowTheTerminatorOnThePanel) {
               QStringList({"標準", "SCPI", "SCPI (LAN)", "FS9721", "FS9922", "ES51922", "sigrok"}));
 }
 
+TEST_F(MeterChoiceTest, TheDriversBoxLiesBelowTheReceivedMessageOnThePanel) {
+    EXPECT_EQ(form.SigrokFields->geometry().translated(-form.Panel1->pos()),
+              QRect(232, 120, 201, 20));
+}
+
 TEST_F(MeterChoiceTest, TabOrderGoesOnFromTheTerminatorToTheMeter) {
     QStringList order;
-    for (QWidget* w = form.LastCh; order.size() < 4; w = w->nextInFocusChain())
+    for (QWidget* w = form.LastCh; order.size() < 5; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus && !qobject_cast<QComboBox*>(w->parentWidget()))
             order << w->objectName();
-    EXPECT_EQ(order, QStringList({"LastCh", "Meter", "Host", "TcpPort"}));
+    EXPECT_EQ(order, QStringList({"LastCh", "Meter", "Host", "TcpPort", "SigrokDriver"}));
 }
 
 // --- a row chosen ---
@@ -203,6 +216,28 @@ TEST_P(MeterRowTest, EnablesTheHostAndPortForTheLanOnly) {
         EXPECT_EQ(control->isEnabled(), GetParam().lan) << control->objectName().toStdString();
 }
 
+TEST_P(MeterRowTest, EnablesTheDriverForTheAcquisitionToolOnly) {
+    Choose(form, GetParam().caption);
+    const bool sigrok = GetParam().profile == QStringLiteral("sigrok");
+    EXPECT_EQ(form.L_SigrokDriver->isEnabled(), sigrok);
+    EXPECT_EQ(form.SigrokDriver->isEnabled(), sigrok);
+}
+
+// With no tool on the PATH, the sigrok row tells so before anything is opened; the others, and
+// the sigrok row with the tool there, leave ERROR_MESS as it was.
+TEST_P(MeterRowTest, TellsAMissingToolAsSoonAsItsRowIsChosen) {
+    const bool sigrok = GetParam().profile == QStringLiteral("sigrok");
+    {
+        const testing_support::EmptyPath nothingFound;
+        Choose(form, GetParam().caption);
+        EXPECT_EQ(form.ERROR_MESS->text(),
+                  sigrok ? app::MissingProgramText("sigrok-cli") : QStringLiteral("ERROR_MESS"));
+    }
+    form.ERROR_MESS->setText(QStringLiteral("ERROR_MESS"));
+    Choose(form, GetParam().caption);
+    EXPECT_EQ(form.ERROR_MESS->text(), QStringLiteral("ERROR_MESS"));
+}
+
 TEST_P(MeterRowTest, LeavesTheFieldsToTheUserAfterwards) {
     Choose(form, GetParam().caption);
     form.BaudRate->setCurrentText(QStringLiteral("4800"));
@@ -215,6 +250,50 @@ TEST_P(MeterRowTest, LeavesTheFieldsToTheUserAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MeterRowTest, ::testing::ValuesIn(kRows), CaseName());
+
+// --- the acquisition tool's driver and connection ---
+
+TEST_F(MeterChoiceTest, TheDriverTypedGoesToTheLineAsTyped) {
+    Choose(form, QStringLiteral("sigrok"));
+    QTest::keyClicks(form.SigrokDriver, QStringLiteral("uni-t-ut61e-ser"));
+    EXPECT_EQ(form.Line().Settings().sigrokDriver, QStringLiteral("uni-t-ut61e-ser"));
+    form.SigrokDriver->setText(QStringLiteral("demo:analog_channels=1"));
+    EXPECT_EQ(form.Line().Settings().sigrokDriver, QStringLiteral("demo:analog_channels=1"));
+}
+
+struct ConnectionCase {
+    const char* name;
+    QString port;        // in the Port field when the sigrok row is chosen
+    QString connection;  // the driver's connection the tool is given; empty for none
+};
+
+void PrintTo(const ConnectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SigrokConnectionTest : public MeterChoiceTest,
+                             public ::testing::WithParamInterface<ConnectionCase> {};
+
+// The field's initial COM1 names no device here: the sigrok row empties it, for a driver that
+// needs no connection; a port the user typed is the connection.
+TEST_P(SigrokConnectionTest, TheSigrokRowTakesTheTypedPortAsTheConnection) {
+    const ConnectionCase& c = GetParam();
+    form.PortName->setText(c.port);
+    Choose(form, QStringLiteral("sigrok"));
+    form.SigrokDriver->setText(QStringLiteral("demo"));
+    EXPECT_EQ(form.PortName->text(), form.Line().Settings().portName);
+    const QString driver = QStringLiteral("demo") + c.connection;
+    EXPECT_EQ(app::SigrokArguments(form.Line().Settings()).mid(0, 2),
+              QStringList({QStringLiteral("--driver"), driver}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, SigrokConnectionTest,
+    ::testing::Values(ConnectionCase{"TheInitialPort", "COM1", ""},
+                      ConnectionCase{"EmptiedByTheUser", "", ""},
+                      ConnectionCase{"TypedByName", "ttyUSB0", ":conn=/dev/ttyUSB0"},
+                      ConnectionCase{"TypedByPath", "/dev/ttyACM1", ":conn=/dev/ttyACM1"}),
+    CaseName());
 
 TEST_F(MeterChoiceTest, TheStandardRowIsWhereTheWindowStartsAndLeavesEverythingAsItWas) {
     app::PortSetup freshLine;
@@ -312,6 +391,35 @@ TEST_F(MeterChoiceTest, TheChoiceSurvivesARestart) {
     EXPECT_TRUE(after.Host->isEnabled());
 }
 
+TEST_F(MeterChoiceTest, TheSigrokDriverSurvivesARestart) {
+    auto windows = StartProgram();
+    Choose(windows->Form2(), QStringLiteral("sigrok"));
+    QTest::keyClicks(windows->Form2().SigrokDriver,
+                     QStringLiteral("demo:analog_channels=1:logic_channels=0"));
+
+    windows.reset();
+    windows = StartProgram();
+    EXPECT_EQ(windows->line.Settings().meter, QStringLiteral("sigrok"));
+    EXPECT_EQ(windows->line.Settings().sigrokDriver,
+              QStringLiteral("demo:analog_channels=1:logic_channels=0"));
+    EXPECT_EQ(windows->line.Settings().portName, QString());
+    const TForm2& after = windows->Form2();
+    EXPECT_EQ(after.Meter->currentText(), QStringLiteral("sigrok"));
+    EXPECT_EQ(after.SigrokDriver->text(),
+              QStringLiteral("demo:analog_channels=1:logic_channels=0"));
+    EXPECT_TRUE(after.SigrokDriver->isEnabled());
+    EXPECT_EQ(after.PortName->text(), QString());
+}
+
+// A window built on a kept sigrok choice tells a missing tool from the start.
+TEST_F(MeterChoiceTest, AKeptSigrokChoiceTellsAMissingToolAtTheStart) {
+    SettingsFile().setValue("meter/profile", "sigrok");
+    const testing_support::EmptyPath nothingFound;
+    const auto windows = StartProgram();
+    EXPECT_EQ(windows->Form2().ERROR_MESS->text(), app::MissingProgramText("sigrok-cli"));
+    EXPECT_EQ(windows->Form2().ERROR_MESS->cursorPosition(), 0);  // its start shows
+}
+
 TEST_F(MeterChoiceTest, TheSettingsFileHoldsTheChoiceAloneAndOnlyOnceTheUserMadeOne) {
     const auto windows = StartProgram();
     TForm2& window = windows->Form2();
@@ -322,7 +430,8 @@ TEST_F(MeterChoiceTest, TheSettingsFileHoldsTheChoiceAloneAndOnlyOnceTheUserMade
     window.BaudRate->setCurrentText(QStringLiteral("4800"));
     QStringList keys = SettingsFile().allKeys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"meter/host", "meter/lan", "meter/profile", "meter/tcpPort"}));
+    EXPECT_EQ(keys, QStringList({"meter/host", "meter/lan", "meter/profile", "meter/sigrokDriver",
+                                 "meter/tcpPort"}));
     EXPECT_EQ(SettingsFile().value("meter/profile").toString(), QStringLiteral("fs9922"));
 }
 

@@ -1,5 +1,6 @@
-// A record of each meter chosen in the settings window, from meter-sim: the reading each sample
-// takes, and Recieve_Mess showing the last reply as text or the last chip frame in hex.
+// A record of each meter chosen in the settings window, from meter-sim or the acquisition tool's
+// demo device: the reading each sample takes, and Recieve_Mess showing the last reply as text or
+// the last chip frame in hex; and the tool missing from the PATH, told once at the record's start.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_file.h"
 #include "core/meters/meter_profile.h"
 #include "recorder_fixture.h"
+#include "session/sigrok_command.h"
 #include "support/case_name.h"
+#include "support/empty_path.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
 
@@ -109,5 +113,67 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Fs9922", "FS9922", {"--protocol", "fs9922"}, Way::kSerial, " 12.300", ""},
         RunCase{"Es51922", "ES51922", {"--protocol", "es51922"}, Way::kSerial, " 12.340", ""}),
     testing_support::CaseName());
+
+// --- a meter the acquisition tool reads ---
+
+class SigrokWindowRunTest : public testing_support::RecorderTest {
+protected:
+    // The choice goes to the settings file; the windows of the tests after start on none.
+    ~SigrokWindowRunTest() override { app::SettingsFile().remove(QStringLiteral("meter")); }
+
+    // The tool's demo device, narrowed to one analog channel at ten samples a second: a square
+    // wave between -10 V and +10 V. The port field is left as the window starts.
+    void ChooseDemo() {
+        form2->Meter->setCurrentIndex(form2->Meter->findText(QStringLiteral("sigrok")));
+        form2->MeterChange();
+        QTest::keyClicks(form2->SigrokDriver,
+                         QStringLiteral("demo:analog_channels=1:logic_channels=0"));
+        form2->Line().SetSetupLines({QStringLiteral("samplerate=10")});
+    }
+
+    // Samples once a second until a sample has taken this reading.
+    bool SampleUntil(const std::string& reading) {
+        return QTest::qWaitFor(
+            [&] {
+                TickAfter(500);
+                return form1->Session().VoltageValue == reading;
+            },
+            testing_support::kPatienceMs);
+    }
+};
+
+TEST_F(SigrokWindowRunTest, TheDemoDeviceChosenInTheWindowIsSampled) {
+    ChooseDemo();
+    form1->StartRecordClick();
+    for (const std::string reading : {"-10000.", " 10000.", "-10000."})
+        ASSERT_TRUE(SampleUntil(reading)) << reading << ": " << form1->Session().VoltageValue
+                                          << " / " << form2->Recieve_Mess->text().toStdString()
+                                          << " / " << form2->ERROR_MESS->text().toStdString();
+    static const QRegularExpression kAnalogLine(QStringLiteral("^A0: -?10\\.0000 V DC\n$"));
+    EXPECT_TRUE(kAnalogLine.match(form2->Recieve_Mess->text()).hasMatch())
+        << form2->Recieve_Mess->text().toStdString();
+    EXPECT_EQ(form2->ERROR_MESS->text(), QString());
+    form1->StartRecordClick();
+    EXPECT_EQ(reports, QStringList());
+}
+
+// The record goes on without readings; the line's attempts to open again add no report.
+TEST_F(SigrokWindowRunTest, AMissingToolIsToldOnceAtTheRecordsStart) {
+    const testing_support::EmptyPath nothingFound;
+    ChooseDemo();
+    const QString missing = app::MissingProgramText(QStringLiteral("sigrok-cli"));
+    EXPECT_EQ(form2->ERROR_MESS->text(), missing);
+    EXPECT_EQ(form2->ERROR_MESS->cursorPosition(), 0);
+    form1->StartRecordClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, testing_support::kPatienceMs));
+    for (int tick = 0; tick < 6; ++tick) {
+        TickAfter(500);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(reports, QStringList({missing + u'.'}));
+    EXPECT_EQ(form2->ERROR_MESS->text(), missing);
+    EXPECT_EQ(form2->ERROR_MESS->cursorPosition(), 0);
+    form1->StartRecordClick();
+}
 
 }  // namespace
