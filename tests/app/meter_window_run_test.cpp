@@ -41,6 +41,9 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 class MeterWindowRunTest : public testing_support::RecorderTest,
                            public ::testing::WithParamInterface<RunCase> {
 protected:
+    // The choice goes to the settings file; the windows of the tests after start on none.
+    ~MeterWindowRunTest() override { app::SettingsFile().remove(QStringLiteral("meter")); }
+
     void ChooseMeter(const QString& caption) {
         form2->Meter->setCurrentIndex(form2->Meter->findText(caption));
         form2->MeterChange();

@@ -130,9 +130,11 @@ Port::Transfer TcpServer::WriteSome(std::string& pending) {
     return client_ >= 0 ? Transfer::kDone : Transfer::kHungUp;
 }
 
+// The listener goes first: a client that sees its connection hang up and connects again at once
+// must be refused, not taken into the backlog of a listener about to close.
 void TcpServer::Close() {
-    DropClient();
     CloseDescriptor(listener_);
+    DropClient();
 }
 
 }  // namespace meter_sim
