@@ -1,9 +1,12 @@
 #include "serial/meter_link.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "core/reply_layout.h"
+#include "core/text_conversion.h"
 #include "serial/reply_backlog.h"
 
 namespace serial {
@@ -19,6 +22,12 @@ std::string_view BytesOf(const QByteArray& bytes) {
 bool BeforeTheReadingsEnd(const QByteArray& waiting) {
     return !waiting.isEmpty() &&
            static_cast<std::size_t>(waiting.size()) < core::reply_layout::kTrailStart;
+}
+
+// A TCP port's number; 0, which no connect takes, for a text that is not one of the ports.
+std::uint16_t TcpPortNumber(const QString& text) {
+    const std::optional<std::int32_t> port = core::TryStrToInt(text.toStdString());
+    return port && *port > 0 && *port <= 0xffff ? static_cast<std::uint16_t>(*port) : 0;
 }
 
 }  // namespace
@@ -39,10 +48,11 @@ void MeterLink::Configure(const CommState& state) {
     port_.SetDtr(true);
 }
 
-void MeterLink::OpenTcp(const QString& host, std::uint16_t port) {
+void MeterLink::OpenTcp(const QString& host, const QString& port) {
     StartOpen(LineKind::kTcp);
-    opened_ = {LineKind::kTcp, host + u':' + QString::number(port), {}, host, port, {}};
-    ShowOpenStep(tcp_.Open(host, port) ? QString() : QStringLiteral("In CreateFile"));
+    opened_ = {LineKind::kTcp, host + u':' + port, {}, host, port, {}};
+    ShowOpenStep(tcp_.Open(host, TcpPortNumber(port)) ? QString()
+                                                      : QStringLiteral("In CreateFile"));
 }
 
 void MeterLink::OpenProgram(const QString& program, const QStringList& arguments) {

@@ -69,8 +69,9 @@ public:
     void OpenDevice(const QString& name);
     void Configure(const CommState& state);
     // Connects to a meter on the LAN, in one step, and makes it the line to reopen; a connect
-    // that fails tells the open's first step message.
-    void OpenTcp(const QString& host, std::uint16_t port);
+    // that fails tells the open's first step message. The port is as typed, so that the line's
+    // name shows it: one that is not a number from 1 to 65535 is refused as a missing device is.
+    void OpenTcp(const QString& host, const QString& port);
     // Starts a program that reads the meter, in one step, and makes it the line to reopen; its
     // name is the port name.
     void OpenProgram(const QString& program, const QStringList& arguments);
@@ -151,7 +152,7 @@ private:
         QString name;
         CommState state;
         QString host;
-        std::uint16_t tcpPort = 0;
+        QString tcpPort;
         QStringList arguments;
     };
     OpenedLine opened_;

@@ -35,12 +35,6 @@ serial::CommState CommStateOf(const PortSettings& settings) {
     return state;
 }
 
-// A TCP port number, 0 for one outside the ports there are.
-std::uint16_t TcpPortOf(const QString& text) {
-    const std::int32_t port = SettingOf(text);
-    return port > 0 && port <= 0xffff ? static_cast<std::uint16_t>(port) : 0;
-}
-
 }  // namespace
 
 void PortSetup::SetQuery(const QString& text) {
@@ -74,7 +68,9 @@ void PortSetup::Open() {
         return;
     }
     if (settings_.lan) {
-        link_.OpenTcp(settings_.host, TcpPortOf(settings_.tcpPort));
+        // A port that is not a number raises before any connect.
+        SettingOf(settings_.tcpPort);
+        link_.OpenTcp(settings_.host, settings_.tcpPort);
         return;
     }
     link_.OpenDevice(settings_.portName);

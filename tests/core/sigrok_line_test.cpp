@@ -29,6 +29,9 @@ TEST(SigrokLine, ReadsTheValueItsUnitAndPrefixAndTheCoupling) {
         {"P1: 470 µA AC", Number(0.47, "A", Coupling::kAc)},
         {"P1: 22.0 nF", Number(2.2e-5, "F")},
         {"P1: 1.5 pF", Number(1.5e-9, "F")},
+        // The finest prefix it prints, for the stray capacitance of open leads.
+        {"P1: 150.0 fF", Number(1.5e-10, "F")},
+        {"P1: -3.2 fA DC", Number(-3.2e-12, "A", Coupling::kDc)},
         {"P1: 50.00 Hz", Number(50000, "Hz")},
         {"P1: 1.2 GHz", Number(1.2e12, "Hz")},
         {"P1: 25.3 °C", Number(25300, "°C")},

@@ -52,7 +52,7 @@ protected:
 
     // Opens the link and takes the connection on the instrument's side.
     void Connect() {
-        link.OpenTcp(kLoopback, server.serverPort());
+        link.OpenTcp(kLoopback, QString::number(server.serverPort()));
         ASSERT_TRUE(server.waitForNewConnection(testing_support::kPatienceMs));
         instrument.reset(server.nextPendingConnection());
     }
@@ -149,7 +149,7 @@ TEST_F(TcpLinkTest, AConnectionTheFarEndClosedIsALostLineThatAReopenBringsBack) 
 TEST_F(TcpLinkTest, ARefusedConnectIsRefusedAsAMissingDeviceIs) {
     const quint16 port = server.serverPort();
     server.close();
-    link.OpenTcp(kLoopback, port);
+    link.OpenTcp(kLoopback, QString::number(port));
     EXPECT_EQ(Seen(), Events{"step In CreateFile"});
     EXPECT_EQ(link.OpenFault(), QStringLiteral("In CreateFile"));
     EXPECT_EQ(link.Line().State(), HandleState::Refused);
@@ -158,9 +158,9 @@ TEST_F(TcpLinkTest, ARefusedConnectIsRefusedAsAMissingDeviceIs) {
 }
 
 TEST_F(TcpLinkTest, NoHostOrNoPortIsRefused) {
-    link.OpenTcp(QString(), server.serverPort());
+    link.OpenTcp(QString(), QString::number(server.serverPort()));
     EXPECT_EQ(link.OpenFault(), QStringLiteral("In CreateFile"));
-    link.OpenTcp(kLoopback, 0);
+    link.OpenTcp(kLoopback, QStringLiteral("0"));
     EXPECT_EQ(link.OpenFault(), QStringLiteral("In CreateFile"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(TcpLinkTest, AConnectThatIsNeverAnsweredIsRefusedAndTheLinkGoesOn) {
         fillers.back()->connectToHost(kLoopback, port);
         fillers.back()->waitForConnected(100);
     }
-    link.OpenTcp(kLoopback, port);
+    link.OpenTcp(kLoopback, QString::number(port));
     EXPECT_EQ(link.OpenFault(), QStringLiteral("In CreateFile"));
     EXPECT_EQ(link.Line().State(), HandleState::Refused);
     ::close(listener);

@@ -58,36 +58,44 @@ TEST_P(OpenTrouble, IsReportedOnceAndSamplingGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, OpenTrouble,
-    ::testing::Values(OpenTroubleCase{"StartOnTheDefaultPort",
-                                      [](PortTroubleTest& t) { t.session.StartRecord(); },
-                                      [](const PortTroubleTest&) {
-                                          return app::OpenTroubleText("COM1", "In CreateFile",
-                                                                      false);
-                                      }},
-                      OpenTroubleCase{"FreshStartWithRefusedSettings",
-                                      [](PortTroubleTest& t) {
-                                          t.line.SetPortName(t.PtyName());
-                                          t.session.Overwrite(false);
-                                          t.session.StartRecord();
-                                      },
-                                      [](const PortTroubleTest& t) {
-                                          return app::OpenTroubleText(t.PtyName(),
-                                                                      "In SetCommState", true);
-                                      }},
-                      OpenTroubleCase{"ResumeOnAMistypedPort",
-                                      [](PortTroubleTest& t) {
-                                          t.ConnectMeter();
-                                          t.session.Overwrite(false);
-                                          t.session.StartRecord();
-                                          t.SampleTicks(1);
-                                          t.session.StartRecord();
-                                          t.line.SetPortName(QStringLiteral("pts/x"));
-                                          t.session.StartRecord();
-                                      },
-                                      [](const PortTroubleTest&) {
-                                          return app::OpenTroubleText("pts/x", "In CreateFile",
-                                                                      false);
-                                      }}),
+    ::testing::Values(
+        OpenTroubleCase{"StartOnTheDefaultPort",
+                        [](PortTroubleTest& t) { t.session.StartRecord(); },
+                        [](const PortTroubleTest&) {
+                            return app::OpenTroubleText("COM1", "In CreateFile", false);
+                        }},
+        OpenTroubleCase{"FreshStartWithRefusedSettings",
+                        [](PortTroubleTest& t) {
+                            t.line.SetPortName(t.PtyName());
+                            t.session.Overwrite(false);
+                            t.session.StartRecord();
+                        },
+                        [](const PortTroubleTest& t) {
+                            return app::OpenTroubleText(t.PtyName(), "In SetCommState", true);
+                        }},
+        OpenTroubleCase{"ResumeOnAMistypedPort",
+                        [](PortTroubleTest& t) {
+                            t.ConnectMeter();
+                            t.session.Overwrite(false);
+                            t.session.StartRecord();
+                            t.SampleTicks(1);
+                            t.session.StartRecord();
+                            t.line.SetPortName(QStringLiteral("pts/x"));
+                            t.session.StartRecord();
+                        },
+                        [](const PortTroubleTest&) {
+                            return app::OpenTroubleText("pts/x", "In CreateFile", false);
+                        }},
+        OpenTroubleCase{"StartOnALanPortPastTheLastOne",
+                        [](PortTroubleTest& t) {
+                            t.line.SetLan(true);
+                            t.line.SetHost(QStringLiteral("127.0.0.1"));
+                            t.line.SetTcpPort(QStringLiteral("99999"));
+                            t.session.StartRecord();
+                        },
+                        [](const PortTroubleTest&) {
+                            return app::OpenTroubleText("127.0.0.1:99999", "In CreateFile", false);
+                        }}),
     testing_support::CaseName());
 
 TEST_F(PortTroubleTest, LostLineIsReportedOncePerLoss) {

@@ -21,7 +21,9 @@ struct Prefix {
     int exponent;
 };
 
-constexpr std::array<Prefix, 8> kPrefixes = {{{"p", -12},
+// The prefixes it prints, femto to tera.
+constexpr std::array<Prefix, 9> kPrefixes = {{{"f", -15},
+                                              {"p", -12},
                                               {"n", kNano},
                                               {"µ", kMicro},
                                               {"m", kMilli},
