@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/lan_address.h"
+#include "app/meter_options.h"
 #include "app/store_setup.h"
 #include "app/window_arguments.h"
 #include "core/error.h"
@@ -182,6 +183,7 @@ HeadlessSettings ParseHeadless(const QStringList& arguments) {
         if (given.isEmpty())
             throw UsageError(Utf8(QStringLiteral("%1 を指定してください").arg(option)));
     }
+    CheckMeterOptions(settings);
     HeadlessStoreConfig(settings);  // a store it cannot take is refused before anything starts
     return settings;
 }

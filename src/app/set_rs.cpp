@@ -214,8 +214,10 @@ void TForm2::ShowError(const QString& text) {
     ERROR_MESS->setCursorPosition(0);
 }
 
+// From its start too: a chip's frame in hex is longer than the field.
 void TForm2::Received(const QByteArray& bytes) {
     Recieve_Mess->setText(app::ShownReply(line_.Meter(), bytes));
+    Recieve_Mess->setCursorPosition(0);
 }
 
 std::string TForm2::ReceivedText() const {

@@ -10,8 +10,14 @@ namespace {
 // About 28 hours, in milliseconds: more than the 24-hour span.
 const QString kReadForMs = QStringLiteral("100000000");
 
+// The port as the tool's connection. A device under /dev named as the Port field names it
+// (ttyUSB0, pts/4) gets its path; a path, and a connection of the tool's own (a USB address
+// such as 1a86.e008 or 3.11, hid/..., tcp-raw/...), go as given.
 QString Connection(const QString& port) {
-    return port.contains(u'/') ? port : QStringLiteral("/dev/") + port;
+    const bool ownForm = port.startsWith(u'/') || port.contains(u'.') || port.contains(u'=') ||
+                         port.contains(u':') ||
+                         (port.contains(u'/') && !port.startsWith(QLatin1String("pts/")));
+    return ownForm ? port : QStringLiteral("/dev/") + port;
 }
 
 }  // namespace

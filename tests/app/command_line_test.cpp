@@ -92,7 +92,8 @@ TEST(CommandLineTest, TakesTheMeterItsSetUpLinesAndALanPort) {
                                               std::tuple{"tcp:[fe80::1]:7000", "fe80::1", "7000"},
                                               std::tuple{"tcp:[::1]", "::1", "5025"}}) {
         const app::HeadlessSettings lan =
-            ParseCommandLine(Words({"--headless", "--port", port, "--out", "o"})).headless;
+            ParseCommandLine(Words({"--headless", "--meter", "scpi", "--port", port, "--out", "o"}))
+                .headless;
         EXPECT_EQ(lan.lan, (app::LanAddress{QString::fromUtf8(host), QString::fromUtf8(tcpPort)}))
             << port;
     }
@@ -182,6 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"SigrokWithoutDriver",
                      {"--headless", "--meter", "sigrok", "--port", "ttyUSB0", "--out", "o"},
                      "--sigrok-driver を指定してください"},
+        BadArguments{"SetupForTheStandardMeter",
+                     {"--headless", "--port", "p", "--out", "o", "--setup", "*RST"},
+                     "--setup は --meter scpi か sigrok の設定です"},
+        BadArguments{
+            "SetupForAStreamingMeter",
+            {"--headless", "--meter", "fs9922", "--port", "p", "--out", "o", "--setup", "*RST"},
+            "--setup は --meter scpi か sigrok の設定です"},
+        BadArguments{"DriverForAnotherMeter",
+                     {"--headless", "--meter", "scpi", "--port", "p", "--out", "o",
+                      "--sigrok-driver", "demo"},
+                     "--sigrok-driver は --meter sigrok の設定です"},
+        BadArguments{
+            "LanPortForAChipMeter",
+            {"--headless", "--meter", "fs9721", "--port", "tcp:127.0.0.1:5025", "--out", "o"},
+            "--port tcp:HOST:PORT は --meter scpi の設定です"},
         BadArguments{"LanPortNotANumber",
                      {"--headless", "--port", "tcp:meter.lan:scpi", "--out", "o"},
                      "--port の値 'tcp:meter.lan:scpi' は使えません: tcp:HOST:PORT の形で、PORT "

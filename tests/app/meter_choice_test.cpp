@@ -360,6 +360,7 @@ TEST_P(ShownReplyTest, RecieveMessShowsTheLastReadAsItsProfileReadsIt) {
     ASSERT_TRUE(port.WaitForArrival(c.sent.size()));
     form.ReadReply();
     EXPECT_EQ(form.Recieve_Mess->text(), c.shown);
+    EXPECT_EQ(form.Recieve_Mess->cursorPosition(), 0) << "shown from its start";
     form.CloseComm();
 }
 
