@@ -23,6 +23,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/journal_folder.h"
@@ -587,7 +589,8 @@ std::vector<std::string> Readings(const std::string& text) {
     std::vector<std::string> readings;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        if (const auto sample = core::SplitSampleLine(text.substr(start, end - start)))
+        if (const auto sample =
+                core::SplitSampleLine(std::string_view(text).substr(start, end - start)))
             readings.emplace_back(sample->reading);
     }
     return readings;
