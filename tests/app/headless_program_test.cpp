@@ -31,6 +31,7 @@
 #include "core/record_format.h"
 #include "core/text_conversion.h"
 #include "support/case_name.h"
+#include "support/dies_with_the_test.h"
 #include "support/meter_sim_process.h"
 #include "support/patience.h"
 #include "support/qt_file_bytes.h"
@@ -61,6 +62,7 @@ void Start(QProcess& program, const QStringList& arguments, const QTemporaryDir&
            const QStringList& unset = {},
            const QStringList& command = {QStringLiteral(RECORDER_PROGRAM_PATH)}) {
     program.setProcessEnvironment(Environment(state, unset));
+    testing_support::DiesWithTheTest(program);
     program.start(command[0], command.mid(1) + arguments);
     ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
 }

@@ -9,6 +9,7 @@
 
 #include "core/record_format.h"
 #include "store_fixture.h"
+#include "support/dies_with_the_test.h"
 #include "support/file_bytes.h"
 #include "support/patience.h"
 
@@ -48,6 +49,7 @@ void RecorderRun::Start(const std::string& url, const QStringList& options) {
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state_.path());
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(environment);
+    testing_support::DiesWithTheTest(*program_);
     program_->start(
         QStringLiteral(RECORDER_PROGRAM_PATH),
         QStringList{QStringLiteral("--headless"), QStringLiteral("--port"),

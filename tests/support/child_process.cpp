@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void Exec(const std::string& path, const std::vector<std::string>& args, int output) {
+    // Killed when the test's process goes, even by an abort that runs no destructor.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(output, STDOUT_FILENO);
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& arg : args)
