@@ -3,7 +3,6 @@
 #include <QMetaObject>
 
 #include "app/error_report.h"
-#include "core/error.h"
 #include "core/text_conversion.h"
 #include "session/record_session.h"
 
@@ -46,8 +45,18 @@ QString StoreBackText() {
 
 StoreLink::StoreLink(ErrorReport& report, RecordSession& session, store::StoreConfig config,
                      const std::string& outboxPath, store::UploadLimits limits)
-    : report_(report), session_(session), bench_(config.bench), outbox_(outboxPath) {
-    // The uploader's thread tells; this object's thread takes it, as long as the object lives.
+    : report_(report), session_(session), bench_(config.bench) {
+    // The writer's and the uploader's threads tell; this object's thread takes it, as long as
+    // the object lives. Nothing is written before the session listens, after the uploader is
+    // made, so the writer wakes an uploader that is there.
+    writer_ = std::make_unique<store::OutboxWriter>(
+        outboxPath,
+        [this](const std::string& message) {
+            QMetaObject::invokeMethod(
+                this, [this, message] { report_.Show(QString::fromStdString(message)); },
+                Qt::QueuedConnection);
+        },
+        [this] { uploader_->Wake(); });
     uploader_ = std::make_unique<store::Uploader>(
         std::move(config), outboxPath,
         [this](const store::UploadState& state) {
@@ -63,26 +72,18 @@ StoreLink::~StoreLink() {
 }
 
 void StoreLink::RecordStarted(const RecordStart& start) {
-    recordOpen_ = Write([&] {
-        outbox_.StartRecord({bench_, WallTime(start.at), core::StrToInt(start.spanSeconds),
-                             start.rangeText, start.decimalSeparator, start.overwrite, start.notes,
-                             start.header});
-    });
-    uploader_->Wake();
+    writer_->Put(store::RecordStart{bench_, WallTime(start.at), core::StrToInt(start.spanSeconds),
+                                    start.rangeText, start.decimalSeparator, start.overwrite,
+                                    start.notes, start.header});
 }
 
 void StoreLink::SampleTaken(const RecordSample& sample) {
-    if (!recordOpen_) return;
-    Write([&] {
-        outbox_.AddSample({core::StrToInt(sample.ticks), WallTime(sample.at), sample.reading});
-    });
-    uploader_->Wake();
+    writer_->Put(
+        store::SampleTaken{core::StrToInt(sample.ticks), WallTime(sample.at), sample.reading});
 }
 
 void StoreLink::RecordChanged(RecordEvent event, const QDateTime& at) {
-    if (!recordOpen_) return;
-    Write([&] { outbox_.AddEvent(EventKind(event), WallTime(at)); });
-    uploader_->Wake();
+    writer_->Put(store::RecordEventTaken{EventKind(event), WallTime(at)});
 }
 
 QString StoreLink::ProgressText() const {
@@ -90,21 +91,10 @@ QString StoreLink::ProgressText() const {
 }
 
 bool StoreLink::Drain(std::chrono::milliseconds limit) {
+    writer_->Flush();
     const bool drained = uploader_->Drain(limit);
     state_ = uploader_->State();
     return drained;
-}
-
-bool StoreLink::Write(const std::function<void()>& write) {
-    try {
-        write();
-        writeFailing_ = false;
-        return true;
-    } catch (const core::Error& e) {
-        if (!writeFailing_) report_.Show(QString::fromUtf8(e.what()));
-        writeFailing_ = true;
-        return false;
-    }
 }
 
 // A store never reached is told as one lost; its coming back after either is told once.

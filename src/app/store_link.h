@@ -1,20 +1,20 @@
 #pragma once
-// A record's way to the lab's store: the record session's listener, which writes each start,
-// sample and event to the outbox in the tick's own step, and the uploader, which sends them on
-// from its own thread. What the uploader tells comes back to the program's thread: the state
-// for the progress line, and one report when the store is lost and one when it is back. An
-// outbox that cannot be written is reported once until a write works again; the record and
-// its data file go on as they would without a store.
+// A record's way to the lab's store: the record session's listener, which hands each start,
+// sample and event to the outbox writer in the tick's own step (store/outbox_writer.h: the
+// tick never waits on the file), and the uploader, which sends them on from its own thread.
+// What the writer and the uploader tell comes back to the program's thread with a queued call:
+// the state for the progress line, one report when the store is lost and one when it is back,
+// and an outbox that cannot be written, reported once until a write works again; the record
+// and its data file go on as they would without a store.
 
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "session/record_listener.h"
-#include "store/outbox.h"
+#include "store/outbox_writer.h"
 #include "store/store_config.h"
 #include "store/upload_state.h"
 #include "store/uploader.h"
@@ -47,25 +47,20 @@ public:
     const store::UploadState& State() const { return state_; }
     // "ストア: 送信済み" or "ストア: 未送信 N", for the progress line.
     QString ProgressText() const;
-    // Sends what is left for at most limit, then stops the uploader; false when some stays in
-    // the outbox for the next start.
+    // Writes what the writer has queued, sends what is left for at most limit, then stops the
+    // uploader; false when some stays in the outbox for the next start.
     bool Drain(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     void Take(const store::UploadState& state);
-    // Runs one write to the outbox; a failure is reported once until a write works again.
-    bool Write(const std::function<void()>& write);
 
     ErrorReport& report_;
     RecordSession& session_;
     const std::string bench_;
-    store::Outbox outbox_;
     store::UploadState state_;
-    // A record's row is in the outbox: its samples and events may follow.
-    bool recordOpen_ = false;
-    bool writeFailing_ = false;
-    // Last: its thread ends before the rest goes.
     std::unique_ptr<store::Uploader> uploader_;
+    // Last: its thread writes what is queued and ends first, while the uploader it wakes lives.
+    std::unique_ptr<store::OutboxWriter> writer_;
 };
 
 }  // namespace app

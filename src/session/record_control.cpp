@@ -118,7 +118,9 @@ void RecordSession::ResetRecording() {
     PastTime = "0";
 }
 
+// A record taken or paused ends here without a stop mark: the listener is told its stop.
 void RecordSession::NewRecord() {
+    if (Mesure == "1" || IdleTicks != "0") Tell(RecordEvent::Stop);
     ClosePort();
     ResetRecording();
     ReturnToOrigin();
@@ -136,12 +138,15 @@ void RecordSession::Overwrite(bool checked) {
 }
 
 // A span chosen while recording is not applied, so the group goes back to the one in force.
+// The record ends there, as the listener is told, unless it was paused before.
 void RecordSession::TimeScale(int row) {
     if (Mesure != "0") {
         Mesure = "0";
         // A record paused before goes on at the next press as a resume: only the time from
         // now on is left out of its elapsed times.
-        if (IdleTicks != "0") IdleTicks = IntToStr(clock_.Now());
+        const bool pausedBefore = IdleTicks != "0";
+        if (pausedBefore) IdleTicks = IntToStr(clock_.Now());
+        Tell(pausedBefore ? RecordEvent::Pause : RecordEvent::Stop);
         viewer_.ShowSpanRow(spanRow_);
         return;
     }

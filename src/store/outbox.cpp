@@ -84,41 +84,60 @@ std::string Outbox::StartRecord(const RecordStart& start) {
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
         insertRecord_.bindValue(i, values[i]);
     database_.Run(insertRecord_);
-    recordId_ = id;
-    rangeText_ = start.rangeText;
-    decimalSeparator_ = start.decimalSeparator;
-    rangeMv_ = rangeMv;
-    nextSeq_ = 0;
+    record_ = {id, start.rangeText, start.decimalSeparator, rangeMv, 0};
     return id;
 }
 
 void Outbox::RequireRecord() const {
-    if (recordId_.empty()) throw core::Error("ストアに送る記録が始まっていません");
+    if (record_.id.empty()) throw core::Error("ストアに送る記録が始まっていません");
 }
 
 void Outbox::AddSample(const SampleTaken& sample) {
     RequireRecord();
-    const std::optional<double> percent = PercentOf(sample.reading, rangeText_, decimalSeparator_);
+    const std::optional<double> percent =
+        PercentOf(sample.reading, record_.rangeText, record_.decimalSeparator);
     std::optional<double> value;
-    if (percent && rangeMv_) value = *percent * *rangeMv_ / 100.0;
-    insertSample_.bindValue(0, Text(recordId_));
-    insertSample_.bindValue(1, QVariant::fromValue<qint64>(nextSeq_));
+    if (percent && record_.rangeMv) value = *percent * *record_.rangeMv / 100.0;
+    insertSample_.bindValue(0, Text(record_.id));
+    insertSample_.bindValue(1, QVariant::fromValue<qint64>(record_.nextSeq));
     insertSample_.bindValue(2, QVariant::fromValue<qint64>(sample.elapsedMs));
     insertSample_.bindValue(3, QVariant::fromValue<qint64>(ToEpochMs(sample.takenAt)));
     insertSample_.bindValue(4, Text(sample.reading));
     insertSample_.bindValue(5, Number(value));
     insertSample_.bindValue(6, Number(percent));
     database_.Run(insertSample_);
-    ++nextSeq_;
+    ++record_.nextSeq;
 }
 
 void Outbox::AddEvent(RecordEventKind kind, WallTime at) {
     RequireRecord();
-    insertEvent_.bindValue(0, Text(recordId_));
-    insertEvent_.bindValue(1, QVariant::fromValue<qint64>(nextSeq_));
+    insertEvent_.bindValue(0, Text(record_.id));
+    insertEvent_.bindValue(1, QVariant::fromValue<qint64>(record_.nextSeq));
     insertEvent_.bindValue(2, QString::fromLatin1(EventKindName(kind).data()));
     insertEvent_.bindValue(3, QVariant::fromValue<qint64>(ToEpochMs(at)));
     database_.Run(insertEvent_);
+}
+
+void Outbox::WriteOne(const OutboxItem& item) {
+    if (const auto* start = std::get_if<RecordStart>(&item))
+        StartRecord(*start);
+    else if (const auto* sample = std::get_if<SampleTaken>(&item))
+        AddSample(*sample);
+    else
+        AddEvent(std::get<RecordEventTaken>(item).kind, std::get<RecordEventTaken>(item).at);
+}
+
+void Outbox::Write(const std::vector<OutboxItem>& items) {
+    const OpenRecord before = record_;
+    try {
+        OutboxDatabase::Transaction transaction(database_);
+        for (const OutboxItem& item : items)
+            WriteOne(item);
+        transaction.Commit();
+    } catch (const core::Error&) {
+        record_ = before;
+        throw;
+    }
 }
 
 }  // namespace store

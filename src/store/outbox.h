@@ -1,14 +1,15 @@
 #pragma once
-// The program's side of the outbox: each record start, sample and record event is written to
-// the file as it happens, in the tick's own step, and never waits on the network. The
-// uploader (store/uploader.h) sends it on from its own connection. One writer per program,
-// used on the thread that made it.
+// The program's side of the outbox: each record start, sample and record event written to the
+// file, on the thread that made the outbox (the program's outbox writer, store/outbox_writer.h,
+// keeps it off the tick). The uploader (store/uploader.h) sends it on from its own connection.
 
 #include <QSqlQuery>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "store/outbox_database.h"
 #include "store/store_time.h"
@@ -38,6 +39,14 @@ struct SampleTaken {
 
 enum class RecordEventKind { SpanEnd, Stop, Pause, Resume };
 
+struct RecordEventTaken {
+    RecordEventKind kind = RecordEventKind::Stop;
+    WallTime at;
+};
+
+// One write to the outbox, in the order the record told it.
+using OutboxItem = std::variant<RecordStart, SampleTaken, RecordEventTaken>;
+
 // "span_end", "stop", "pause", "resume": the kind as the store's rows name it.
 std::string_view EventKindName(RecordEventKind kind);
 
@@ -55,21 +64,31 @@ public:
     void AddSample(const SampleTaken& sample);
     // The event, with the seq the next sample will have.
     void AddEvent(RecordEventKind kind, WallTime at);
+    // The items in one transaction, each as the calls above write it. Raises core::Error when
+    // one of them or the commit fails: then none is written, and the record and its next seq
+    // are as before the call.
+    void Write(const std::vector<OutboxItem>& items);
 
     const std::string& Path() const { return database_.Path(); }
 
 private:
     void RequireRecord() const;
+    void WriteOne(const OutboxItem& item);
+
+    // The record the samples and events belong to.
+    struct OpenRecord {
+        std::string id;
+        std::string rangeText;
+        char decimalSeparator = '.';
+        std::optional<double> rangeMv;
+        std::int64_t nextSeq = 0;
+    };
 
     OutboxDatabase database_;
     QSqlQuery insertRecord_;
     QSqlQuery insertSample_;
     QSqlQuery insertEvent_;
-    std::string recordId_;
-    std::string rangeText_;
-    char decimalSeparator_ = '.';
-    std::optional<double> rangeMv_;
-    std::int64_t nextSeq_ = 0;
+    OpenRecord record_;
 };
 
 }  // namespace store

@@ -72,7 +72,7 @@ OutboxDatabase::OutboxDatabase(const std::string& path, Checkpoints checkpoints)
     if (!database_.open()) Fail(database_.lastError().text());
     SetBusyRetry(database_);
     // Each write appends its changed pages to the log: small pages for rows of a few dozen
-    // bytes make the tick's write about a fifth cheaper. A file made earlier keeps its size.
+    // bytes make each write about a fifth cheaper. A file made earlier keeps its size.
     Execute(QStringLiteral("PRAGMA page_size=1024"));
     Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));

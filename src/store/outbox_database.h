@@ -23,7 +23,7 @@ std::string DefaultOutboxPath();
 class OutboxDatabase {
 public:
     // Who moves the log's pages into the file (a checkpoint, with its fsync): the uploader,
-    // after its marks, so that the tick's writes never wait on the disk.
+    // after its marks, so that the outbox writer's writes never wait on the disk.
     enum class Checkpoints { Made, LeftToOthers };
 
     // Opens or creates the file and its tables, making its folder where missing. Raises

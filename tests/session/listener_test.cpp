@@ -70,7 +70,8 @@ TEST_F(ListenerTest, StartAndSamplesCarryWhatTheLogTookAndTheWallClock) {
 struct EventCase {
     const char* name;
     bool overwrite;
-    int presses;  // of the record button after the start
+    int presses;                        // of the record button after the start
+    void (*then)(app::RecordSession&);  // after the presses, when not null
     std::vector<app::RecordEvent> events;
 };
 
@@ -83,6 +84,10 @@ TEST_P(ListenerEventTest, EachChangeOfTheRecordIsToldOnceAtItsTime) {
         TickAfter(500);
         session.StartRecord();
     }
+    if (GetParam().then) {
+        TickAfter(500);
+        GetParam().then(session);
+    }
     std::vector<app::RecordEvent> events;
     for (std::size_t i = 0; i < told.events.size(); ++i) {
         events.push_back(told.events[i].first);
@@ -93,14 +98,39 @@ TEST_P(ListenerEventTest, EachChangeOfTheRecordIsToldOnceAtItsTime) {
 
 using app::RecordEvent;
 
-INSTANTIATE_TEST_SUITE_P(Table, ListenerEventTest,
-                         testing::Values(EventCase{"Stop", true, 1, {RecordEvent::Stop}},
-                                         EventCase{"PauseResumePause",
-                                                   false,
-                                                   3,
-                                                   {RecordEvent::Pause, RecordEvent::Resume,
-                                                    RecordEvent::Pause}}),
-                         testing_support::CaseName());
+void NewScreen(app::RecordSession& session) {
+    session.NewRecord();
+}
+
+void OtherSpan(app::RecordSession& session) {
+    session.TimeScale(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListenerEventTest,
+    testing::Values(
+        EventCase{"Stop", true, 1, nullptr, {RecordEvent::Stop}},
+        EventCase{"PauseResumePause",
+                  false,
+                  3,
+                  nullptr,
+                  {RecordEvent::Pause, RecordEvent::Resume, RecordEvent::Pause}},
+        EventCase{"NewScreenWhileRecording", false, 0, NewScreen, {RecordEvent::Stop}},
+        EventCase{
+            "NewScreenWhilePaused", false, 1, NewScreen, {RecordEvent::Pause, RecordEvent::Stop}},
+        EventCase{"NewScreenAfterResume",
+                  false,
+                  2,
+                  NewScreen,
+                  {RecordEvent::Pause, RecordEvent::Resume, RecordEvent::Stop}},
+        EventCase{"NewScreenAfterStop", true, 1, NewScreen, {RecordEvent::Stop}},
+        EventCase{"SpanChosenWhileRecording", false, 0, OtherSpan, {RecordEvent::Stop}},
+        EventCase{"SpanChosenAfterResume",
+                  false,
+                  2,
+                  OtherSpan,
+                  {RecordEvent::Pause, RecordEvent::Resume, RecordEvent::Pause}}),
+    testing_support::CaseName());
 
 TEST_F(ListenerTest, TheSpanEndIsTold) {
     session.StartRecord();

@@ -1,11 +1,13 @@
 // The program's windows with a store named in the settings file: the record's samples reach the
-// store, a server lost in the middle of the record is reported once and its return once, and the
-// end of the program sends what is left.
+// store, a server lost in the middle of the record is reported once and its return once, the
+// ticks go on while the outbox is locked, and the end of the program sends what is left.
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "app/store_link.h"
 #include "app/store_setup.h"
 #include "recorder_run.h"
+#include "store/outbox_database.h"
 #include "store_fixture.h"
 #include "support/counting_beeper.h"
 #include "support/manual_clock.h"
@@ -107,6 +110,41 @@ TEST_F(WindowStoreTest, SamplesReachTheStoreAndALostServerIsReportedOnceAndItsRe
     EXPECT_EQ(StoredEvents(server_.Url(), "window-bench"), std::vector<std::string>{"stop"});
     EXPECT_EQ(Reported(app::StoreLostText()), 1) << reports.join('\n').toStdString();
     EXPECT_EQ(Reported(app::StoreBackText()), 1) << reports.join('\n').toStdString();
+}
+
+// Another connection holds the outbox's write lock while the record takes samples: every tick
+// comes back and nothing reaches the file meanwhile; once the lock goes, every sample follows,
+// in order, with none missing. The server is away meanwhile, so that the outbox only grows.
+TEST_F(WindowStoreTest, TicksGoOnWhileTheOutboxIsLockedAndEverySampleFollowsAfter) {
+    ASSERT_NE(program.store, nullptr) << reports.join('\n').toStdString();
+    const std::string outbox = store::DefaultOutboxPath();
+    TForm1& form1 = program.windows.form1;
+    server_.Stop();
+    form1.StartRecordClick();
+    ASSERT_TRUE(TickUntil([&] { return Unsent(outbox) >= 2; }));
+    {
+        QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lock");
+        lock.setDatabaseName(QString::fromStdString(outbox));
+        ASSERT_TRUE(lock.open());
+        QSqlQuery take(lock);
+        ASSERT_TRUE(take.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        const std::uint64_t held = Unsent(outbox);
+        const int before = form1.Session().DataStock.Count();
+        ASSERT_TRUE(TickUntil([&] { return form1.Session().DataStock.Count() >= before + 5; }));
+        EXPECT_EQ(Unsent(outbox), held);
+        ASSERT_TRUE(take.exec(QStringLiteral("ROLLBACK")));
+        take = QSqlQuery();
+        lock.close();
+    }
+    QSqlDatabase::removeDatabase("lock");
+    server_.Start();
+    form1.StartRecordClick();
+    program.End();
+
+    const std::string log = folder_ / "record.dat";
+    form1.Session().DataStock.SaveToFile(log);
+    EXPECT_EQ(StoreSamples(server_.Url(), "window-bench"), FileSamples(log));
+    EXPECT_EQ(StoredEvents(server_.Url(), "window-bench"), std::vector<std::string>{"stop"});
 }
 
 // With no store in the settings file the windows make none: no outbox appears beside the
