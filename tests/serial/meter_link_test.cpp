@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "link_events.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -17,10 +18,11 @@ namespace {
 using serial::CommState;
 using serial::HandleState;
 using serial::MeterLink;
+using serial_test::Events;
+using serial_test::Watch;
 using testing_support::LineEnd;
 using testing_support::PtyPair;
 using testing_support::WatchPort;
-using Events = std::vector<std::string>;
 
 QString NameOf(const PtyPair& meter) {
     return QString::fromStdString(meter.Name());
@@ -28,18 +30,6 @@ QString NameOf(const PtyPair& meter) {
 
 // The settings a pseudo-terminal takes.
 constexpr CommState kPtyState{1200, 8, 0, 2};
-
-class Watch final : public serial::LinkObserver {
-public:
-    void StepMessage(const QString& message) override {
-        events.push_back("step " + message.toStdString());
-    }
-    void Received(const QByteArray& bytes) override {
-        events.push_back("read " + bytes.toStdString());
-    }
-
-    Events events;
-};
 
 class MeterLinkTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "link_events.h"
 #include "serial/frame_cut.h"
 #include "serial/meter_link.h"
 #include "support/patience.h"
@@ -26,21 +27,10 @@ namespace {
 
 using serial::HandleState;
 using serial::MeterLink;
-using Events = std::vector<std::string>;
+using serial_test::Events;
+using serial_test::Watch;
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
-
-class Watch final : public serial::LinkObserver {
-public:
-    void StepMessage(const QString& message) override {
-        events.push_back("step " + message.toStdString());
-    }
-    void Received(const QByteArray& bytes) override {
-        events.push_back("read " + bytes.toStdString());
-    }
-
-    Events events;
-};
 
 class TcpLinkTest : public testing::Test {
 protected:

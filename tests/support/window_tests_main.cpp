@@ -1,8 +1,9 @@
-// The recorder against the tests' store: its windows on the offscreen platform inside one
-// application, and the program itself as a child.
+// The main of the test programs that build the recorder's windows: real widgets on the offscreen
+// platform, inside one application, with the settings file in a folder of the run's own.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -11,10 +12,12 @@
 #include "app/recorder_application.h"
 
 int main(int argc, char** argv) {
+    // Without it, test discovery on a machine with no display would abort.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Each test reports to a report of its own; this one takes errors that escape a handler.
     app::ErrorReport unguarded;
     app::RecorderApplication application(argc, argv, unguarded);
-    // The settings file naming the store is this run's alone.
+    // The settings file (the data file dialogs' folders, the meter, the store) is this run's alone.
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
