@@ -108,6 +108,11 @@ public:
     const ByteLine& Line() const;
     // The last open was of a program that is not there.
     bool ProgramMissing() const { return kind_ == LineKind::kProgram && program_.ProgramMissing(); }
+    // What the program reading the meter last wrote on its standard error; empty for none, and
+    // for a line that is no program.
+    QString ProgramComplaint() {
+        return kind_ == LineKind::kProgram ? program_.LastComplaint() : QString();
+    }
 
     // What the observer was last told, each until it is first told.
     const std::optional<QString>& LastStepMessage() const { return lastStep_; }

@@ -15,6 +15,20 @@ void KeepQueue(QProcess& process) {
     if (excess > 0) process.skip(excess);
 }
 
+// A complaint longer than this is cut: it is shown in one report.
+constexpr qsizetype kComplaintChars = 200;
+
+// The last line of the standard error written so far, or the one before when it is empty.
+void KeepLastLine(QProcess& process, QString& complaint) {
+    const QList<QByteArray> lines = process.readAllStandardError().split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QString text = QString::fromLocal8Bit(line->trimmed());
+        if (text.isEmpty()) continue;
+        complaint = text.left(kComplaintChars);
+        return;
+    }
+}
+
 }  // namespace
 
 ProcessLine::ProcessLine() = default;
@@ -27,10 +41,12 @@ bool ProcessLine::Open(const QString& program, const QStringList& arguments) {
     state_ = HandleState::Refused;
     missing_ = QStandardPaths::findExecutable(program).isEmpty();
     if (missing_) return false;
+    complaint_.clear();
     auto process = std::make_unique<QProcess>();
-    process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(),
                      [raw = process.get()] { KeepQueue(*raw); });
+    QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
+                     [this, raw = process.get()] { KeepLastLine(*raw, complaint_); });
     process->start(program, arguments, QIODevice::ReadOnly);
     // A start still under way on a busy machine is not refused: it goes on while the ticks run.
     process->waitForStarted(kStartWaitMs);
@@ -67,6 +83,11 @@ bool ProcessLine::Peek(QByteArray& waiting) {
     if (!process) return false;
     waiting = process->peek(process->bytesAvailable());
     return true;
+}
+
+QString ProcessLine::LastComplaint() {
+    if (process_) KeepLastLine(*process_, complaint_);
+    return complaint_;
 }
 
 bool ProcessLine::LineLost() const {

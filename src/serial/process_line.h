@@ -1,7 +1,8 @@
 #pragma once
 // The line to a meter that another program reads: the program runs as a child process, and its
 // standard output is what the meter sends, with the steps and rules of the serial port
-// (serial/comm_port.h). Nothing is written to it; its standard error is not kept.
+// (serial/comm_port.h). Nothing is written to it; of its standard error only the last line is
+// kept, which says why a program that ended did.
 //
 // The start waits at most kStartWaitMs; a start still under way then goes on while the ticks run.
 // A program that ends is a line that went away, started again by the same rules as a serial
@@ -32,6 +33,9 @@ public:
     void Close();
     // The last open found no program of that name to start.
     bool ProgramMissing() const { return missing_; }
+    // The last line the program wrote on its standard error since the last open; empty for
+    // none.
+    QString LastComplaint();
 
     // A program takes nothing: every write fails.
     bool Write(const QByteArray& bytes) override;
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<QProcess> process_;
     HandleState state_ = HandleState::NeverOpened;
     bool missing_ = false;
+    QString complaint_;
 };
 
 }  // namespace serial

@@ -30,9 +30,16 @@ void PortWatch::AfterOpen() {
                                    : OpenTroubleText(link_.OpenedName(), step, opened));
 }
 
+// A program that ended says why, where it did.
+QString PortWatch::LossText() {
+    const QString complaint = link_.ProgramComplaint();
+    return complaint.isEmpty() ? LineLostText(link_.OpenedName())
+                               : ProgramEndedText(link_.OpenedName(), complaint);
+}
+
 void PortWatch::OnRecordingTick(core::Ticks now) {
     const serial::ByteLine& port = link_.Line();
-    if (port.LineLost() && policy_.LossSeen(now)) report_(LineLostText(link_.OpenedName()));
+    if (port.LineLost() && policy_.LossSeen(now)) report_(LossText());
     if (policy_.AttemptDue(now)) link_.Reopen();
     // Back through an attempt, or through the settings dialog's Open: no further attempt, which
     // the live connection would refuse. The loss is over once the meter has been heard again.

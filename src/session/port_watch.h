@@ -37,6 +37,8 @@ public:
     void OnRecordingTick(core::Ticks now);
 
 private:
+    QString LossText();
+
     serial::MeterLink& link_;
     std::function<void(const QString&)> report_;
     serial::ReconnectPolicy policy_;

@@ -46,4 +46,9 @@ QString MissingProgramText(const QString& program) {
         .arg(program);
 }
 
+QString ProgramEndedText(const QString& program, const QString& complaint) {
+    return QStringLiteral("%1 が終わりました: %2 記録は続け、1秒ごとに起動し直します")
+        .arg(program, complaint);
+}
+
 }  // namespace app

@@ -23,4 +23,8 @@ bool ProgramOnPath(const QString& program);
 // The report of a program that is not there.
 QString MissingProgramText(const QString& program);
 
+// The report of a program that ended, in its own last words (a driver it does not know, a
+// device it cannot open); the record goes on and the program is started again.
+QString ProgramEndedText(const QString& program, const QString& complaint);
+
 }  // namespace app

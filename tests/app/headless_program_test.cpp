@@ -786,6 +786,33 @@ TEST(SigrokRunTest, LogsTheToolsValuesInMilliUnitsAndTheCsvTheirPercents) {
     }
 }
 
+// A driver the tool does not know ends it at once, and the record says so in the tool's own
+// words instead of telling a lost line.
+TEST(SigrokRunTest, ADriverTheToolDoesNotKnowIsToldInItsOwnWords) {
+    const QTemporaryDir state;
+    const QTemporaryDir folder;
+    QProcess program;
+    Start(program,
+          {QStringLiteral("--headless"), QStringLiteral("--out"),
+           folder.filePath(QStringLiteral("rec.dat")), QStringLiteral("--meter"),
+           QStringLiteral("sigrok"), QStringLiteral("--sigrok-driver"),
+           QStringLiteral("no-such-driver")},
+          state);
+    const QString told = QStringLiteral(
+        "sigrok-cli が終わりました: Driver no-such-driver not found. "
+        "記録は続け、1秒ごとに起動し直します");
+    QString err;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            err += QString::fromUtf8(program.readAllStandardError());
+            return err.contains(told);
+        },
+        kDeadlineMs))
+        << err.toStdString();
+    Interrupt(program);
+    EXPECT_EQ(Ended(program).status, 0);
+}
+
 TEST(SigrokRunTest, AMissingToolIsToldAndNothingIsRecorded) {
     const QTemporaryDir state;
     const QTemporaryDir folder;
