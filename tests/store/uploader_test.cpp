@@ -61,10 +61,11 @@ TEST_F(UploaderTest, ToldOnceLostAndOnceBack) {
     store::Outbox outbox(path);
     StateLog log;
     server_.Stop();
-    store::Uploader uploader({server_.Url(), "b"}, path, log.Report());
+    // All written before the uploader starts: its first try counts them all as unsent.
     outbox.StartRecord(BenchRecord("b"));
     for (int seq = 0; seq < 20; ++seq)
         outbox.AddSample(BenchSample(seq));
+    store::Uploader uploader({server_.Url(), "b"}, path, log.Report());
     ASSERT_TRUE(Eventually(
         [&] { return log.Last([](const UploadState& s) { return s.link == StoreLink::Lost; }); }));
     EXPECT_EQ(store::StoreProgressText(log.States().back()), "ストア: 未送信 21");
