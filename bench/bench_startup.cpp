@@ -64,7 +64,7 @@ double Median(std::vector<double> values) {
 }
 
 // Time: the recorder to its first painted window. Counters: the minimal window's time and
-// recorder / minimal (target at most 1.5).
+// recorder / minimal (target at most 1.3).
 void BM_FirstWindowVersusMinimal(benchmark::State& state) {
     const EmptyStateHome state_home;
     // One run of each first, so that both start from a warm file cache.
