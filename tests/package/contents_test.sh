@@ -33,7 +33,7 @@ field_cases=(
   "Section|science"
   "Maintainer|Korvane Lab\. <[a-z]+@[a-z.-]+>"
   # what the program needs beyond its libraries, then the libraries shlibdeps found
-  "Depends|qt6-qpa-plugins, fonts-horai-umefont, qt6-translations-l10n, .*libc6 .*libqt6serialport6 .*libqt6widgets6 .*"
+  "Depends|qt6-qpa-plugins, fonts-horai-umefont, qt6-translations-l10n, libqt6sql6-sqlite, .*libc6 .*libqt6serialport6 .*libqt6widgets6 .*"
   # the acquisition tool the "sigrok" meter runs, which the other meters do without
   "Suggests|sigrok-cli"
 )
