@@ -39,6 +39,12 @@ inline void ShowText(QComboBox* combo, const QString& text) {
     if (combo->currentText() != text) combo->setEditText(text);
 }
 
+// A text longer than the field shows from its start: what it is about, not how it ends.
+inline void ShowFromStart(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 inline QLineEdit* AddEdit(QWidget* parent, const char* name, const QString& text,
                           const QRect& geometry) {
     return Place(new QLineEdit(text, parent), name, geometry);

@@ -208,16 +208,13 @@ void TForm2::StepMessage(const QString& message) {
     ShowError(Link().ProgramMissing() ? app::MissingProgramText(Link().OpenedName()) : message);
 }
 
-// From its start: a text longer than the field shows what it is about.
 void TForm2::ShowError(const QString& text) {
-    ERROR_MESS->setText(text);
-    ERROR_MESS->setCursorPosition(0);
+    app::ShowFromStart(ERROR_MESS, text);
 }
 
-// From its start too: a chip's frame in hex is longer than the field.
+// A chip's frame in hex is longer than the field.
 void TForm2::Received(const QByteArray& bytes) {
-    Recieve_Mess->setText(app::ShownReply(line_.Meter(), bytes));
-    Recieve_Mess->setCursorPosition(0);
+    app::ShowFromStart(Recieve_Mess, app::ShownReply(line_.Meter(), bytes));
 }
 
 std::string TForm2::ReceivedText() const {
